@@ -1,0 +1,22 @@
+# Collects the C++ sources of a folder (not its subfolders) into OUT.
+function(tolvane_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# One test executable for one source folder: every .cpp of tests/NAME,
+# linked with the test support, the core and any further LIBS.
+function(tolvane_test_folder name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE tolvane_testsupport ${T_LIBS})
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,63 @@
+#include "core/MessagePresenter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+MessagePresenter *g_presenter = nullptr;
+
+QMessageBox::Icon toQtIcon(int icon)
+{
+    switch (static_cast<MessageRequest::Icon>(icon)) {
+    case MessageRequest::Icon::Information: return QMessageBox::Information;
+    case MessageRequest::Icon::Warning: return QMessageBox::Warning;
+    case MessageRequest::Icon::Error: return QMessageBox::Critical;
+    case MessageRequest::Icon::Question: return QMessageBox::Question;
+    case MessageRequest::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int PlainDialogPresenter::present(const MessageRequest &request)
+{
+    QMessageBox box(toQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QStringList captions = request.buttons.isEmpty() ? QStringList{QStringLiteral("확인")}
+                                                           : request.buttons;
+    QList<QAbstractButton *> buttons;
+    for (const QString &caption : captions)
+        buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+    box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.setEscapeButton(buttons.last());
+    box.exec();
+    const qsizetype index = buttons.indexOf(box.clickedButton());
+    return index < 0 ? static_cast<int>(buttons.size()) : static_cast<int>(index) + 1;
+}
+
+MessagePresenter *messagePresenter()
+{
+    static PlainDialogPresenter fallback;
+    return g_presenter ? g_presenter : &fallback;
+}
+
+void setMessagePresenter(MessagePresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+int showPlainMessage(const QString &text, const QString &caption, MessageRequest::Icon icon,
+                     const QStringList &buttons)
+{
+    MessageRequest request;
+    request.kind = MessageRequest::Kind::Plain;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = buttons.isEmpty() ? QStringList{QStringLiteral("확인")} : buttons;
+    request.icon = static_cast<int>(icon);
+    return messagePresenter()->present(request);
+}
