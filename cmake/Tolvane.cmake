@@ -12,7 +12,11 @@ endfunction()
 # linked with the test support, the core and any further LIBS.
 function(tolvane_test_folder name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+    tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  else()
+    tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE tolvane_testsupport ${T_LIBS})
   gtest_discover_tests(test_${name}
