@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The settings records and globals every part of a program reads. Each
+// record has one instance per process, named as the records are named
+// throughout the code (`TFormSetting.FontName`, `TSelectedInfo.PRESERIAL`).
+
+// Setting.ini [FormSetting].
+struct TFormSettingRecord
+{
+    int32_t Reload = 1;
+    int32_t ScreenMode = 1;
+    int32_t ScreenSize = 1;
+    int32_t CustomMode = 0;
+    int32_t FontSize = 9;
+    QString FontName = QStringLiteral("굴림");
+    int32_t FontDisplay = 0;
+};
+
+// The pharmacy's identity, copied from the pharmacy master data.
+struct TPharmSettingRecord
+{
+    QString ISCODE;
+    QString COMCODE;
+    QString NAME;
+    QString AUTHNAME;
+    QString LICENCE;
+    QString TEL;
+    QString PHONE_NUM;
+    QString E_MAIL;
+    QString POSTNO;
+    QString ADDR1;
+    QString ADDR2;
+};
+
+// Two free texts: in the main program the scan-image folder, in the display
+// programs the database server machine (second field).
+struct TOptionSettingRecord
+{
+    QString Option1;
+    QString Option2;
+};
+
+// The prescription currently selected.
+struct TSelectedInfoRecord
+{
+    QString PRESERIAL;
+    QString CUSCODE;
+    QString INDATE; // YYYYMMDD
+    QString PANAME;
+    QString PANUM;  // thirteen digits without '-'
+    int32_t DAY_SERIAL = 0;
+    QString IMAGE_DIR;
+};
+
+extern TFormSettingRecord TFormSetting;
+extern TPharmSettingRecord TPharmSetting;
+extern TOptionSettingRecord TOptionSetting;
+extern TSelectedInfoRecord TSelectedInfo;
+
+// The program folder, "C:\RT4400V6\Contents\TolvanePlus\" (Windows text).
+extern QString ProgramDir;
+// The host suite's folder, "C:\RT4400V6" (Windows text).
+extern QString HostDir;
+// The connection string of the login's main connection.
+extern QString DbConnString;
+// The main bar's window lock: docked panels neither move nor resize.
+extern bool WindowLock;
+// The newest monitor-table change time ('HH:NN:SS') seen or written.
+extern QString LastStateTime;
+// Form name of the panel whose prescription data the user clicked last.
+extern QString ActivePanelName;
+// Set by the list for a woman of child-bearing age at the prescription date.
+extern bool PregnancyCautionFlag;
