@@ -522,6 +522,25 @@ void SendTextOrClick(QWidget *window, const QString &text)
         window->setWindowTitle(text);
 }
 
+// ---------------------------------------------------------------- registry
+
+QString ReadRegistryValue(Registry::RootKey root, const QString &key, const QString &name, int kind)
+{
+    try {
+        if (kind != 1 && kind != 2)
+            return QString();
+        if (!Registry::keyExists(root, key))
+            return QString();
+        if (kind == 1)
+            return Registry::readString(root, key, name).value_or(QString());
+        const std::optional<qint32> value = Registry::readInteger(root, key, name);
+        return value ? QString::number(*value) : QString();
+    } catch (...) {
+        qCWarning(lcCommon) << "reading the registry value" << name << "failed";
+        return QString();
+    }
+}
+
 // ---------------------------------------------------------------- wait
 
 void setWaitMsClock(const WaitMsClock &clock)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Registry.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +68,12 @@ QWidget *FindChildWindow(QWidget *parent, const QString &className, const QStrin
 // a button's caption, otherwise its title). Text empty: presses the window
 // when it is a button.
 void SendTextOrClick(QWidget *window, const QString &text);
+
+// Reads a value of a registry key under Root, without creating the key:
+// Kind 1 the string value Name, Kind 2 the integer value Name as decimal
+// text. Empty when the key, the value or a value of that kind is missing,
+// for any other Kind, and on any error.
+QString ReadRegistryValue(Registry::RootKey root, const QString &key, const QString &name, int kind);
 
 // Returns after more than Milliseconds, processing the application's events
 // meanwhile; with SleepBetween every pass sleeps 63 ms first. Measured on a
