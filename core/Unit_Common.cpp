@@ -117,19 +117,23 @@ void detachFont(QWidget *widget)
     widget->setFont(own);
 }
 
-// The configured font: name and size from the settings, plain.
-void setConfiguredFont(QWidget *widget, bool bold)
+// The configured name and size, as the control's own font.
+QFont configuredFace(QFont font)
 {
-    QFont font = widget->font();
     font.setFamily(TFormSetting.FontName);
     if (TFormSetting.FontSize > 0)
         font.setPointSize(TFormSetting.FontSize);
-    font.setBold(bold);
-    if (!bold) {
-        font.setItalic(false);
-        font.setUnderline(false);
-    }
     font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+// The configured font: name and size from the settings, plain.
+void setConfiguredFont(QWidget *widget)
+{
+    QFont font = configuredFace(widget->font());
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
     widget->setFont(font);
 }
 
@@ -186,19 +190,19 @@ void styleComponent(QObject *component)
             edit->setMargins(3, 3);
             edit->setAlignment(verticallyCentred(edit->alignment()));
             edit->setFrame(false);
-            setConfiguredFont(edit, false);
+            setConfiguredFont(edit);
         }
     } else if (qobject_cast<QLineEdit *>(widget)) {
         detachFont(widget);
         if (tag0)
-            setConfiguredFont(widget, false);
+            setConfiguredFont(widget);
     } else if (qobject_cast<QDateTimeEdit *>(widget)) {
         detachFont(widget);
     } else if (qobject_cast<QComboBox *>(widget) || qobject_cast<QCheckBox *>(widget)
                || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget)) {
         detachFont(widget);
         if (tag0)
-            setConfiguredFont(widget, false);
+            setConfiguredFont(widget);
     } else if (qobject_cast<ColumnGrid *>(widget)) {
         // These grids keep the look their form gives them.
     } else if (auto *grid = qobject_cast<MemoryGrid *>(widget)) {
@@ -214,21 +218,18 @@ void styleComponent(QObject *component)
         if (tag0) {
             gridLabel->setMargins(3, 3);
             gridLabel->setAlignment(verticallyCentred(gridLabel->alignment()));
-            setConfiguredFont(gridLabel, false);
+            setConfiguredFont(gridLabel);
         }
     } else if (auto *label = qobject_cast<QLabel *>(widget)) {
         detachFont(label);
         if (tag0) {
             label->setAlignment(verticallyCentred(label->alignment()));
-            setConfiguredFont(label, false);
+            setConfiguredFont(label);
         }
     } else if (qobject_cast<QGroupBox *>(widget)) {
         detachFont(widget);
         if (tag0 || tag == 9) {
-            QFont font = widget->font();
-            font.setFamily(TFormSetting.FontName);
-            if (TFormSetting.FontSize > 0)
-                font.setPointSize(TFormSetting.FontSize);
+            QFont font = configuredFace(widget->font());
             font.setBold(true);
             widget->setFont(font);
         }
@@ -237,7 +238,7 @@ void styleComponent(QObject *component)
     } else if (qobject_cast<QRadioButton *>(widget)) {
         detachFont(widget);
         if (tag0)
-            setConfiguredFont(widget, false);
+            setConfiguredFont(widget);
     } else if (auto *panel = qobject_cast<Panel *>(widget)) {
         detachFont(panel);
         panel->setColor(Qt::white);

@@ -55,6 +55,7 @@ void applyRealGridLook(QTableView *grid, GridCellDelegate *delegate, const QStri
 {
     QFont own = withFace(grid->font(), fontName, fontSize);
     own.setBold(false);
+    own.setResolveMask(QFont::AllPropertiesResolved);
     grid->setFont(own);
 
     QHeaderView *header = grid->horizontalHeader();
