@@ -22,6 +22,13 @@ class QLockFile;
 //
 // Only peers that run as the same user are served: the socket is the user's
 // only, and each connection's peer credentials are checked.
+//
+// The acknowledgment tells the sender that the whole block was taken; the
+// window handles it afterwards, from the event loop, so a sender never waits
+// on a handler (one that opens a modal window, say). A peer gets
+// receiveTimeout() to send its frame; a frame announcing more than
+// WindowMessages::kMaxBlockSize is refused unread; bytes after the frame are
+// ignored.
 class CopyDataReceiver : public QObject
 {
     Q_OBJECT

@@ -24,6 +24,31 @@ void pause(const QDeadlineTimer &deadline)
     QThread::msleep(ulong(qBound(qint64(1), left, qint64(Services::kPollMs))));
 }
 
+// Polls the state after a request until it is the wanted one (true), or is
+// one not worth waiting in, or the deadline has passed (false). A refused
+// request is not waited for.
+template<typename Waiting>
+bool waitForState(const QString &machine, const QString &service, const QDeadlineTimer &deadline, bool requested,
+                  const char *change, ServiceState wanted, Waiting worthWaiting)
+{
+    if (!requested)
+        qCInfo(lcServices).noquote() << "the" << change << "of" << service << "was refused";
+    for (;;) {
+        const ServiceState now = Services::state(machine, service);
+        if (now == wanted)
+            return true;
+        if (!requested || !worthWaiting(now)) {
+            qCWarning(lcServices).noquote() << service << "did not" << change << "; state" << int(now);
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            qCWarning(lcServices).noquote() << service << "did not" << change << "in time; state" << int(now);
+            return false;
+        }
+        pause(deadline);
+    }
+}
+
 } // namespace
 
 ServiceControl &Services::control()
@@ -52,44 +77,17 @@ bool Services::startAndWait(const QString &machine, const QString &service, int 
 {
     const QDeadlineTimer deadline(qMax(0, limitMs));
     const bool requested = control().requestStart(machine, service, int(deadline.remainingTime()));
-    if (!requested)
-        qCInfo(lcServices).noquote() << "the start of" << service << "was refused";
-    for (;;) {
-        const ServiceState now = state(machine, service);
-        if (now == ServiceState::Running)
-            return true;
-        if (!requested || (now != ServiceState::StartPending && now != ServiceState::ContinuePending)) {
-            qCWarning(lcServices).noquote() << service << "did not start; state" << int(now);
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            qCWarning(lcServices).noquote() << service << "still starts after" << limitMs << "ms";
-            return false;
-        }
-        pause(deadline);
-    }
+    return waitForState(machine, service, deadline, requested, "start", ServiceState::Running, [](ServiceState s) {
+        return s == ServiceState::StartPending || s == ServiceState::ContinuePending;
+    });
 }
 
 bool Services::stopAndWait(const QString &machine, const QString &service, int limitMs)
 {
     const QDeadlineTimer deadline(qMax(0, limitMs));
     const bool requested = control().requestStop(machine, service, int(deadline.remainingTime()));
-    if (!requested)
-        qCInfo(lcServices).noquote() << "the stop of" << service << "was refused";
-    for (;;) {
-        const ServiceState now = state(machine, service);
-        if (now == ServiceState::Stopped)
-            return true;
-        if (now == ServiceState::Unknown || !requested) {
-            qCWarning(lcServices).noquote() << service << "did not stop; state" << int(now);
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            qCWarning(lcServices).noquote() << service << "has not stopped after" << limitMs << "ms; state" << int(now);
-            return false;
-        }
-        pause(deadline);
-    }
+    return waitForState(machine, service, deadline, requested, "stop", ServiceState::Stopped,
+                        [](ServiceState s) { return s != ServiceState::Unknown; });
 }
 
 bool Services::setStartOnDemand(const QString &machine, const QString &service)
