@@ -2,6 +2,7 @@
 
 #include "core/Tag.h"
 #include "core/Unit_Const.h"
+#include "core/platform/Processes.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/FrameShape.h"
@@ -521,6 +522,24 @@ void SendTextOrClick(QWidget *window, const QString &text)
         rich->setPlainText(text);
     else
         window->setWindowTitle(text);
+}
+
+// ---------------------------------------------------------------- processes
+
+int RunProgram(const QString &program, const QStringList &arguments, int showCmd, bool wait)
+{
+    Q_UNUSED(showCmd);
+    return Processes::start(program, arguments, wait);
+}
+
+bool KillProcessByName(const QString &exeName, bool checkOnly)
+{
+    return Processes::terminateFirst(exeName, checkOnly);
+}
+
+void GetProcessList(QList<ProcessEntry> &list)
+{
+    list = Processes::list();
 }
 
 // ---------------------------------------------------------------- registry

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/platform/ProcessTable.h"
 #include "core/platform/Registry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,26 @@ QWidget *FindChildWindow(QWidget *parent, const QString &className, const QStrin
 // a button's caption, otherwise its title). Text empty: presses the window
 // when it is a button.
 void SendTextOrClick(QWidget *window, const QString &text);
+
+// Starts Program (a Windows path such as ProgramDir + "Patronview.exe", a
+// local path or a name in PATH) with its arguments, never through a shell:
+// the callers split what they would give as one command line. Returns 0, or
+// the Windows system error code of a failed start (2: no such program).
+// With Wait it returns when the program has ended, processing events
+// meanwhile; a quit of the application ends that wait at once and the
+// program closes in the orderly way. ShowCmd is the window show mode the
+// caller asks for (1, 5: shown); the programs started here open their
+// windows themselves, so nothing carries it to them.
+int RunProgram(const QString &program, const QStringList &arguments, int showCmd, bool wait);
+// The first running process of this user whose name contains ExeName
+// (case-insensitive; a trailing ".exe" is dropped, the programs here have
+// none). With CheckOnly: whether there is one. Otherwise it is ended (only
+// that one, even when more match; its own close handling does not run) and
+// the result is whether that succeeded; false without a match.
+bool KillProcessByName(const QString &exeName, bool checkOnly);
+// Fills List with the running processes of this user: name and id, in
+// ascending id (the order of the process table).
+void GetProcessList(QList<ProcessEntry> &list);
 
 // Reads a value of a registry key under Root, without creating the key:
 // Kind 1 the string value Name, Kind 2 the integer value Name as decimal
