@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QHash>
-#include <QTableWidget>
+#include "core/widgets/TextGrid.h"
 
 // The column grid of the forms (the TMS column grid, `TAdvColumnGrid`): a
 // grid of texts and check boxes whose first row is the fixed title row, as
 // the forms count it: row 0 holds the titles, the items start at row 1, and
 // the row count includes the title row. It keeps the look its form gives it;
 // the common look leaves it alone.
-class ColumnGrid : public QTableWidget
+class ColumnGrid : public TextGrid
 {
     Q_OBJECT
 
@@ -32,13 +31,6 @@ public:
     bool isChecked(int column, int row) const;
     void setChecked(int column, int row, bool checked);
 
-    // Alignment and font that the column's item cells get.
-    void setColumnAlignment(int column, Qt::Alignment alignment);
-    void setColumnFont(int column, const QFont &font);
-
-private:
-    QTableWidgetItem *itemCell(int column, int row);
-
-    QHash<int, Qt::Alignment> m_alignments;
-    QHash<int, QFont> m_fonts;
+    // The font of the column's item cells.
+    void setColumnFont(int column, const QFont &font) { setCellFont(column, font); }
 };
