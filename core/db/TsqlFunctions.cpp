@@ -239,6 +239,23 @@ struct Number
     double real() const { return integer ? double(i) : d; }
 };
 
+// The value when it is a number.
+bool readNumber(sqlite3_value *v, Number *out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        out->integer = true;
+        out->i = sqlite3_value_int64(v);
+        return true;
+    case SQLITE_FLOAT:
+        out->integer = false;
+        out->d = sqlite3_value_double(v);
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum class Op { Add, Subtract, Multiply, Divide, Modulo };
 
 const char *opName(Op op)
@@ -267,15 +284,9 @@ const QString divideByZeroMessage = QStringLiteral("Divide by zero error encount
 // beside an integer a text with a decimal point is still taken as a number.
 bool operand(sqlite3_context *ctx, sqlite3_value *v, int partnerType, Op op, Number *out)
 {
+    if (readNumber(v, out))
+        return true;
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        out->integer = true;
-        out->i = sqlite3_value_int64(v);
-        return true;
-    case SQLITE_FLOAT:
-        out->integer = false;
-        out->d = sqlite3_value_double(v);
-        return true;
     case SQLITE_TEXT: {
         const QString text = textOf(v);
         if (partnerType == SQLITE_TEXT) {
@@ -403,15 +414,9 @@ void moduloFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { arithmeti
 // converts it to float.
 bool numericArgument(sqlite3_context *ctx, sqlite3_value *v, const char *function, Number *out)
 {
+    if (readNumber(v, out))
+        return true;
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        out->integer = true;
-        out->i = sqlite3_value_int64(v);
-        return true;
-    case SQLITE_FLOAT:
-        out->integer = false;
-        out->d = sqlite3_value_double(v);
-        return true;
     case SQLITE_TEXT:
         out->integer = false;
         if (parseFloat(textOf(v), &out->d))
@@ -564,27 +569,22 @@ bool lengthArgument(sqlite3_context *ctx, sqlite3_value *v, const char *function
     return false;
 }
 
-void leftFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+void leftOrRight(sqlite3_context *ctx, sqlite3_value **argv, bool right)
 {
     if (anyNull(2, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
     qint64 n = 0;
-    if (lengthArgument(ctx, argv[1], "left", &n))
-        resultText(ctx, textOf(argv[0]).left(int(qMin<qint64>(n, std::numeric_limits<int>::max()))));
+    if (!lengthArgument(ctx, argv[1], right ? "right" : "left", &n))
+        return;
+    const QString s = textOf(argv[0]);
+    const int count = int(qMin<qint64>(n, s.size()));
+    resultText(ctx, right ? s.right(count) : s.left(count));
 }
 
-void rightFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (anyNull(2, argv)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    qint64 n = 0;
-    if (lengthArgument(ctx, argv[1], "right", &n))
-        resultText(ctx, textOf(argv[0]).right(int(qMin<qint64>(n, std::numeric_limits<int>::max()))));
-}
+void leftFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { leftOrRight(ctx, argv, false); }
+void rightFunction(sqlite3_context *ctx, int, sqlite3_value **argv) { leftOrRight(ctx, argv, true); }
 
 // SUBSTRING(s, start, length): the characters at positions start ..
 // start + length - 1 that exist; a start before 1 still counts its length

@@ -245,8 +245,7 @@ StatementPtr TsqlParser::parseInsert()
     auto statement = std::make_shared<Statement>();
     statement->kind = Statement::Kind::Insert;
     statement->position = next().position;
-    if (peek().isWord("TOP"))
-        unsupported(QStringLiteral("INSERT TOP"), peek().position);
+    rejectTop("INSERT");
     acceptWord("INTO");
     statement->target = parseObjectName();
     if (peek().isSymbol("(") && !peek(1).isWord("SELECT") && !peek(1).isSymbol("(")) {
@@ -285,8 +284,7 @@ StatementPtr TsqlParser::parseUpdate()
     auto statement = std::make_shared<Statement>();
     statement->kind = Statement::Kind::Update;
     statement->position = next().position;
-    if (peek().isWord("TOP"))
-        unsupported(QStringLiteral("UPDATE TOP"), peek().position);
+    rejectTop("UPDATE");
     statement->target = parseObjectName();
     skipTableHints();
     expectWord("SET");
@@ -306,15 +304,7 @@ StatementPtr TsqlParser::parseUpdate()
         next();
         statement->setValues.append(parseExpr());
     } while (acceptSymbol(","));
-    if (peek().isWord("OUTPUT"))
-        unsupported(QStringLiteral("UPDATE ... OUTPUT"), peek().position);
-    if (acceptWord("FROM"))
-        statement->from = parseFromList();
-    if (acceptWord("WHERE")) {
-        if (peek().isWord("CURRENT"))
-            unsupported(QStringLiteral("WHERE CURRENT OF"), peek().position);
-        statement->where = parseExpr();
-    }
+    parseChangedRows(statement.get(), "UPDATE");
     return statement;
 }
 
@@ -323,13 +313,25 @@ StatementPtr TsqlParser::parseDelete()
     auto statement = std::make_shared<Statement>();
     statement->kind = Statement::Kind::Delete;
     statement->position = next().position;
-    if (peek().isWord("TOP"))
-        unsupported(QStringLiteral("DELETE TOP"), peek().position);
+    rejectTop("DELETE");
     acceptWord("FROM");
     statement->target = parseObjectName();
     skipTableHints();
+    parseChangedRows(statement.get(), "DELETE");
+    return statement;
+}
+
+void TsqlParser::rejectTop(const char *verb)
+{
+    if (peek().isWord("TOP"))
+        unsupported(QStringLiteral("%1 TOP").arg(QLatin1String(verb)), peek().position);
+}
+
+// The end of an UPDATE or DELETE: [FROM joins] [WHERE condition].
+void TsqlParser::parseChangedRows(Statement *statement, const char *verb)
+{
     if (peek().isWord("OUTPUT"))
-        unsupported(QStringLiteral("DELETE ... OUTPUT"), peek().position);
+        unsupported(QStringLiteral("%1 ... OUTPUT").arg(QLatin1String(verb)), peek().position);
     if (acceptWord("FROM"))
         statement->from = parseFromList();
     if (acceptWord("WHERE")) {
@@ -337,7 +339,6 @@ StatementPtr TsqlParser::parseDelete()
             unsupported(QStringLiteral("WHERE CURRENT OF"), peek().position);
         statement->where = parseExpr();
     }
-    return statement;
 }
 
 // --- queries --------------------------------------------------------------

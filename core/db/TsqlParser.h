@@ -38,6 +38,8 @@ private:
     ast::StatementPtr parseInsert();
     ast::StatementPtr parseUpdate();
     ast::StatementPtr parseDelete();
+    void rejectTop(const char *verb);
+    void parseChangedRows(ast::Statement *statement, const char *verb);
 
     ast::QueryPtr parseQuery();
     std::shared_ptr<ast::Select> parseQueryTerm();

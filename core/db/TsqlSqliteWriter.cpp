@@ -45,24 +45,9 @@ QString literal(const QString &text)
     throw TsqlError{message, position};
 }
 
-bool isColumn(const Expr &e)
-{
-    return e.kind == Expr::Kind::Column;
-}
-
 bool isNumberOrNull(const Expr &e)
 {
     return e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Null;
-}
-
-// SQL Server ignores trailing blanks when it compares texts. A column of the
-// embedded schema carries COLLATE RTRIM and SQLite uses it for any
-// comparison with the column; a comparison of two other values (literals,
-// parameters, expressions) gets the collation written on it. Columns keep
-// their own collation so that their indexes stay usable.
-bool needsBlankInsensitivity(const Expr &a, const Expr &b)
-{
-    return !isColumn(a) && !isColumn(b) && !isNumberOrNull(a) && !isNumberOrNull(b);
 }
 
 bool isAggregateName(const QString &n)
@@ -166,6 +151,47 @@ QStringList TsqlSqliteWriter::takeParameters()
     return parameters;
 }
 
+// SQL Server ignores trailing blanks when it compares texts. A column of the
+// embedded schema's tables carries COLLATE RTRIM and SQLite uses it for any
+// comparison with the column (which keeps the column's index usable); any
+// other comparison of texts (literals, parameters, expressions, columns of a
+// sub-select, which may be computed) gets the collation written on it.
+// Numbers compare alike under any collation.
+bool TsqlSqliteWriter::isBaseColumn(const Expr &e) const
+{
+    if (e.kind != Expr::Kind::Column)
+        return false;
+    if (e.parts.size() < 2)
+        return true;
+    const QString qualifier = e.parts.at(e.parts.size() - 2).toUpper();
+    for (int i = int(m_scopes.size()) - 1; i >= 0; --i) {
+        const auto found = m_scopes.at(i).constFind(qualifier);
+        if (found != m_scopes.at(i).constEnd())
+            return !found.value();
+    }
+    return true;
+}
+
+bool TsqlSqliteWriter::needsBlankInsensitivity(const Expr &a) const
+{
+    return !isBaseColumn(a) && !isNumberOrNull(a);
+}
+
+bool TsqlSqliteWriter::needsBlankInsensitivity(const Expr &a, const Expr &b) const
+{
+    return needsBlankInsensitivity(a) && needsBlankInsensitivity(b);
+}
+
+void TsqlSqliteWriter::pushScope(const QList<Join> &joins)
+{
+    QHash<QString, bool> scope;
+    for (const Join &join : joins) {
+        const TableSource &source = join.source;
+        scope.insert((source.alias.isEmpty() ? source.name.table : source.alias).toUpper(), bool(source.query));
+    }
+    m_scopes.append(scope);
+}
+
 QString TsqlSqliteWriter::statement(const Statement &s)
 {
     switch (s.kind) {
@@ -219,6 +245,7 @@ QString TsqlSqliteWriter::query(const Query &q, const QString &firstAlias)
 
 QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
 {
+    pushScope(s.from);
     QString text = QStringLiteral("SELECT ");
     if (s.distinct)
         text += QStringLiteral("DISTINCT ");
@@ -233,12 +260,12 @@ QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
     }
     if (!s.from.isEmpty())
         text += QStringLiteral(" FROM ") + from(s.from);
-    if (s.where)
-        text += QStringLiteral(" WHERE ") + expr(*s.where);
+    text += where(s.where);
     if (!s.groupBy.isEmpty())
         text += QStringLiteral(" GROUP BY ") + list(s.groupBy);
     if (s.having)
         text += QStringLiteral(" HAVING ") + expr(*s.having);
+    m_scopes.removeLast();
     return text;
 }
 
@@ -322,7 +349,7 @@ QString TsqlSqliteWriter::insert(const Statement &s)
 // are found by a sub-select over that join and matched by rowid, which keeps
 // T-SQL's semantics for every join kind (SQLite's own UPDATE FROM cannot
 // refer to the target in an ON clause).
-QString TsqlSqliteWriter::joinedRows(const Statement &s, QString *targetTable, QString *rowid)
+QString TsqlSqliteWriter::joinedRows(const Statement &s, QString *targetTable)
 {
     int match = -1;
     for (int i = 0; i < s.from.size() && match < 0; ++i) {
@@ -337,18 +364,40 @@ QString TsqlSqliteWriter::joinedRows(const Statement &s, QString *targetTable, Q
             match = i;
         }
     }
+    QString rowid;
+    QString source;
     if (match >= 0) {
-        const TableSource &source = s.from.at(match).source;
-        if (source.query)
+        const TableSource &target = s.from.at(match).source;
+        if (target.query)
             fail(QStringLiteral("not supported on the embedded engine: changing the rows of a sub-select"),
                  s.target.position);
-        *targetTable = objectName(source.name);
-        *rowid = (source.alias.isEmpty() ? objectName(source.name) : name(source.alias)) + QStringLiteral(".rowid");
-        return from(s.from);
+        *targetTable = objectName(target.name);
+        rowid = (target.alias.isEmpty() ? objectName(target.name) : name(target.alias)) + QStringLiteral(".rowid");
+        source = from(s.from);
+    } else {
+        *targetTable = objectName(s.target);
+        rowid = *targetTable + QStringLiteral(".rowid");
+        source = *targetTable + QStringLiteral(", ") + from(s.from);
     }
-    *targetTable = objectName(s.target);
-    *rowid = *targetTable + QStringLiteral(".rowid");
-    return *targetTable + QStringLiteral(", ") + from(s.from);
+
+    // The sub-select: the target's rowid, for an UPDATE also the new values,
+    // written where the FROM items are in scope.
+    pushScope(s.from);
+    QStringList columns{rowid};
+    if (s.kind == Statement::Kind::Update) {
+        columns.first() += QStringLiteral(" AS tsql_rowid");
+        for (int i = 0; i < s.setValues.size(); ++i)
+            columns.append(expr(*s.setValues.at(i)) + QStringLiteral(" AS tsql_value%1").arg(i));
+    }
+    const QString rows = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                         + source + where(s.where);
+    m_scopes.removeLast();
+    return rows;
+}
+
+QString TsqlSqliteWriter::where(const ExprPtr &condition)
+{
+    return condition ? QStringLiteral(" WHERE ") + expr(*condition) : QString();
 }
 
 QString TsqlSqliteWriter::update(const Statement &s)
@@ -357,24 +406,14 @@ QString TsqlSqliteWriter::update(const Statement &s)
         QStringList assignments;
         for (int i = 0; i < s.columns.size(); ++i)
             assignments.append(name(s.columns.at(i)) + QStringLiteral(" = ") + expr(*s.setValues.at(i)));
-        QString text = QStringLiteral("UPDATE ") + objectName(s.target) + QStringLiteral(" SET ")
-                       + assignments.join(QStringLiteral(", "));
-        if (s.where)
-            text += QStringLiteral(" WHERE ") + expr(*s.where);
-        return text;
+        return QStringLiteral("UPDATE ") + objectName(s.target) + QStringLiteral(" SET ")
+               + assignments.join(QStringLiteral(", ")) + where(s.where);
     }
     QString targetTable;
-    QString rowid;
-    const QString source = joinedRows(s, &targetTable, &rowid);
-    QStringList values{rowid + QStringLiteral(" AS tsql_rowid")};
+    const QString rows = joinedRows(s, &targetTable);
     QStringList assignments;
-    for (int i = 0; i < s.columns.size(); ++i) {
-        values.append(expr(*s.setValues.at(i)) + QStringLiteral(" AS tsql_value%1").arg(i));
+    for (int i = 0; i < s.columns.size(); ++i)
         assignments.append(name(s.columns.at(i)) + QStringLiteral(" = tsql_source.tsql_value%1").arg(i));
-    }
-    QString rows = QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source;
-    if (s.where)
-        rows += QStringLiteral(" WHERE ") + expr(*s.where);
     return QStringLiteral("UPDATE %1 AS tsql_target SET %2 FROM (%3) AS tsql_source "
                           "WHERE tsql_target.rowid = tsql_source.tsql_rowid")
         .arg(targetTable, assignments.join(QStringLiteral(", ")), rows);
@@ -382,18 +421,10 @@ QString TsqlSqliteWriter::update(const Statement &s)
 
 QString TsqlSqliteWriter::remove(const Statement &s)
 {
-    if (s.from.isEmpty()) {
-        QString text = QStringLiteral("DELETE FROM ") + objectName(s.target);
-        if (s.where)
-            text += QStringLiteral(" WHERE ") + expr(*s.where);
-        return text;
-    }
+    if (s.from.isEmpty())
+        return QStringLiteral("DELETE FROM ") + objectName(s.target) + where(s.where);
     QString targetTable;
-    QString rowid;
-    const QString source = joinedRows(s, &targetTable, &rowid);
-    QString rows = QStringLiteral("SELECT ") + rowid + QStringLiteral(" FROM ") + source;
-    if (s.where)
-        rows += QStringLiteral(" WHERE ") + expr(*s.where);
+    const QString rows = joinedRows(s, &targetTable);
     return QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)").arg(targetTable, rows);
 }
 
@@ -462,8 +493,7 @@ QString TsqlSqliteWriter::expr(const Expr &e)
         return QStringLiteral("(%1 IS %2NULL)").arg(expr(*e.args[0]), notText);
     case Expr::Kind::Between: {
         const Expr &x = *e.args[0];
-        const bool rtrim = !isColumn(x) && !isNumberOrNull(x)
-                           && !(isNumberOrNull(*e.args[1]) && isNumberOrNull(*e.args[2]));
+        const bool rtrim = needsBlankInsensitivity(x) && !(isNumberOrNull(*e.args[1]) && isNumberOrNull(*e.args[2]));
         return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
             .arg(comparand(x, rtrim), notText, expr(*e.args[1]), expr(*e.args[2]));
     }
@@ -472,13 +502,13 @@ QString TsqlSqliteWriter::expr(const Expr &e)
         bool allNumbers = true;
         for (int i = 1; i < e.args.size(); ++i)
             allNumbers = allNumbers && isNumberOrNull(*e.args[i]);
-        const bool rtrim = !isColumn(x) && !isNumberOrNull(x) && !allNumbers;
+        const bool rtrim = needsBlankInsensitivity(x) && !allNumbers;
         return QStringLiteral("(%1 %2IN (%3))").arg(comparand(x, rtrim), notText, list(e.args.mid(1)));
     }
     case Expr::Kind::InQuery: {
         const Expr &x = *e.args[0];
         return QStringLiteral("(%1 %2IN (%3))")
-            .arg(comparand(x, !isColumn(x) && !isNumberOrNull(x)), notText, query(*e.query));
+            .arg(comparand(x, needsBlankInsensitivity(x)), notText, query(*e.query));
     }
     case Expr::Kind::Like: {
         QString call = QStringLiteral("tsql_like(") + list(e.args) + u')';
@@ -489,8 +519,7 @@ QString TsqlSqliteWriter::expr(const Expr &e)
     case Expr::Kind::Case: {
         QString text = QStringLiteral("CASE");
         if (e.caseBase) {
-            bool rtrim = !isColumn(*e.caseBase) && !isNumberOrNull(*e.caseBase);
-            text += u' ' + comparand(*e.caseBase, rtrim);
+            text += u' ' + comparand(*e.caseBase, needsBlankInsensitivity(*e.caseBase));
         }
         for (const auto &when : e.whens)
             text += QStringLiteral(" WHEN %1 THEN %2").arg(expr(*when.first), expr(*when.second));

@@ -2,6 +2,8 @@
 
 #include "core/db/TsqlAst.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,8 @@ private:
     QString insert(const ast::Statement &statement);
     QString update(const ast::Statement &statement);
     QString remove(const ast::Statement &statement);
-    QString joinedRows(const ast::Statement &statement, QString *targetTable, QString *rowid);
+    QString joinedRows(const ast::Statement &statement, QString *targetTable);
+    QString where(const ast::ExprPtr &condition);
 
     QString expr(const ast::Expr &e);
     QString list(const QList<ast::ExprPtr> &items);
@@ -43,8 +46,15 @@ private:
     QString function(const ast::Expr &e);
     QString convert(const ast::Expr &e);
     QString scalarSubquery(const ast::Expr &e);
+    bool isBaseColumn(const ast::Expr &e) const;
+    bool needsBlankInsensitivity(const ast::Expr &a, const ast::Expr &b) const;
+    bool needsBlankInsensitivity(const ast::Expr &a) const;
+    void pushScope(const QList<ast::Join> &joins);
 
     QStringList m_parameters;
+    // The FROM items in scope, innermost last: name (alias, else table) in
+    // upper case -> whether it is a sub-select.
+    QList<QHash<QString, bool>> m_scopes;
 };
 
 } // namespace tsql

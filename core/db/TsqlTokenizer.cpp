@@ -148,28 +148,27 @@ private:
 
     void scanToken(TsqlToken &token)
     {
-        const QChar c = at();
+        QChar c = at();
         if ((c == u'N' || c == u'n') && at(1) == u'\'') {
             ++m_pos;
-            token.kind = TsqlToken::Kind::String;
             token.national = true;
-            token.text = quoted(u'\'', QStringLiteral("string literal"));
-            return;
+            c = u'\'';
         }
-        if (c == u'\'') {
-            token.kind = TsqlToken::Kind::String;
-            token.text = quoted(u'\'', QStringLiteral("string literal"));
-            return;
-        }
-        if (c == u'[') {
-            token.kind = TsqlToken::Kind::QuotedName;
-            token.text = quoted(u']', QStringLiteral("bracketed name"));
-            return;
-        }
-        if (c == u'"') {
-            token.kind = TsqlToken::Kind::QuotedName;
-            token.text = quoted(u'"', QStringLiteral("quoted name"));
-            return;
+        static const struct
+        {
+            char16_t open;
+            char16_t close;
+            TsqlToken::Kind kind;
+            const char *what;
+        } quotes[] = {{u'\'', u'\'', TsqlToken::Kind::String, "string literal"},
+                      {u'[', u']', TsqlToken::Kind::QuotedName, "bracketed name"},
+                      {u'"', u'"', TsqlToken::Kind::QuotedName, "quoted name"}};
+        for (const auto &quote : quotes) {
+            if (c == quote.open) {
+                token.kind = quote.kind;
+                token.text = quoted(quote.close, QLatin1String(quote.what));
+                return;
+            }
         }
         if (isDigit(c) || (c == u'.' && isDigit(at(1)))) {
             scanNumber(token);

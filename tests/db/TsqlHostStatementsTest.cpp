@@ -913,3 +913,35 @@ TEST_F(TsqlHostStatements, ARunTimeConversionFailureStopsTheBatchAndNamesTheConv
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(OP_NAME || '=' || OP_RESULT) FROM RT_BASE.PHARM_OPTION")).toString(),
               "A=2");
 }
+
+TEST_F(TsqlHostStatements, InsertSelectGroupingJoinsAndBranchesWithTheirOwnOrder)
+{
+    addPrescriptions();
+    // INSERT ... SELECT with TOP and ORDER BY.
+    EXPECT_RAN(run(QStringLiteral("INSERT INTO RT_BASE..PHARM_OPTION (OP_NAME, OP_RESULT)"
+                                  " SELECT TOP 2 PRESERIAL, PANAME FROM RT_PRES..PS_MAIN ORDER BY PRESERIAL DESC")));
+    EXPECT_EQ(rowTexts(run(QStringLiteral("SELECT OP_NAME FROM RT_BASE..PHARM_OPTION ORDER BY 1")).rows()),
+              (QStringList{"2024010500003", "2024010500004"}));
+
+    // GROUP BY with HAVING; IN with a sub-select; a comma join and a cross join.
+    const auto customers = run(QStringLiteral(
+        "SELECT CUSCODE, COUNT(*) AS N FROM RT_PRES..PS_MAIN WHERE CUSCODE IN (SELECT CUSCODE FROM RT_BASE..CD_PERSON"
+        " WHERE CUSACT = '1') GROUP BY CUSCODE HAVING COUNT(*) > 1 ORDER BY CUSCODE"));
+    EXPECT_EQ(rowTexts(customers.rows()), QStringList{"C001|3"});
+    const auto pairs = run(QStringLiteral("SELECT COUNT(*) FROM RT_BASE..CD_PERSON A, RT_PRES..PS_MAIN_SUB B"
+                                          " CROSS JOIN RT_PRES..PS_SUB_BOJO AS E WHERE A.CUSACT = '1'"));
+    EXPECT_EQ(rowTexts(pairs.rows()), QStringList{"8"});
+
+    // Parenthesised branches with their own TOP and ORDER BY, then the order of the whole.
+    const auto branches = run(QStringLiteral(
+        "(SELECT TOP 2 PRESERIAL FROM RT_PRES..PS_MAIN ORDER BY PRESERIAL DESC)"
+        " UNION ALL (SELECT TOP 1 PRESERIAL FROM RT_PRES..PS_MAIN ORDER BY PRESERIAL) ORDER BY PRESERIAL"));
+    EXPECT_RAN(branches);
+    EXPECT_EQ(rowTexts(branches.rows()), (QStringList{"2024010400009", "2024010500003", "2024010500004"}));
+
+    // A state kept blank-padded, compared through a computed column of a sub-select.
+    sqlite(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '9  ' WHERE PRESERIAL = '2024010500001'"));
+    const auto latest = run(QStringLiteral("SELECT C.F FROM (SELECT MAX(CFLAG) AS F FROM RT_PRES..CD_MONITOR) AS C"
+                                           " WHERE C.F = '9' AND C.F IN ('9') AND C.F BETWEEN '9' AND '9'"));
+    EXPECT_EQ(rowTexts(latest.rows()), QStringList{"9  "});
+}
