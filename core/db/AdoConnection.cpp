@@ -219,3 +219,7 @@ bool AdoConnection::rollbackTrans()
     }
     return ok || fail(error);
 }
+
+// Compiled here, not with the other meta-object code of the core, so that a
+// program links the data access only when it uses it.
+#include "moc_AdoConnection.cpp"

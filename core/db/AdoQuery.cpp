@@ -282,3 +282,7 @@ void AdoQuery::setTag(int tag)
 {
     setComponentTag(this, tag);
 }
+
+// Compiled here, not with the other meta-object code of the core, so that a
+// program links the data access only when it uses it.
+#include "moc_AdoQuery.cpp"
