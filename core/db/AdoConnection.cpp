@@ -2,7 +2,6 @@
 
 #include "core/db/ConnectionString.h"
 #include "core/db/DbLog.h"
-#include "core/db/DbSite.h"
 #include "core/db/EmbeddedEngine.h"
 #include "core/db/EmbeddedExecutor.h"
 #include "core/db/OdbcExecutor.h"
@@ -65,7 +64,8 @@ bool AdoConnection::openEmbedded()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(QStringLiteral(":memory:"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(DbSite::busyTimeoutMs));
+        // URIs in ATTACH need a connection opened for them.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
             return failOpen(db.lastError().text());
     }
@@ -96,7 +96,10 @@ bool AdoConnection::openOdbc()
 bool AdoConnection::failOpen(const QString &error)
 {
     m_lastError = ConnectionString::maskSecrets(error);
-    qCWarning(lcDb).noquote() << "cannot connect to" << m_target.description() << ":" << m_lastError;
+    if (m_target.isValid())
+        qCWarning(lcDb).noquote() << "cannot connect to" << m_target.description() << ":" << m_lastError;
+    else
+        qCWarning(lcDb).noquote() << "cannot connect:" << m_lastError;
     close();
     return false;
 }
@@ -122,6 +125,7 @@ void AdoConnection::close()
     m_name.clear();
     m_connected = false;
     m_inTransaction = false;
+    m_target = ConnectionTarget();
 }
 
 sqlite3 *AdoConnection::sqliteHandle() const
