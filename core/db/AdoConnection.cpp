@@ -185,41 +185,33 @@ bool AdoConnection::beginTrans()
 
 bool AdoConnection::commitTrans()
 {
-    if (!m_connected || !m_inTransaction)
-        return fail(QStringLiteral("no transaction is open"));
-    QString error;
-    bool ok;
-    if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
-        ok = EmbeddedExecutor::exec(sqliteHandle(), QStringLiteral("COMMIT"), {}, &error);
-        if (sqlite3_get_autocommit(sqliteHandle()))
-            m_inTransaction = false;
-    } else {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        ok = db.commit();
-        if (!ok)
-            error = db.lastError().text();
-        else
-            m_inTransaction = false;
-    }
-    return ok || fail(error);
+    return endTransaction(true);
 }
 
 bool AdoConnection::rollbackTrans()
+{
+    return endTransaction(false);
+}
+
+bool AdoConnection::endTransaction(bool commit)
 {
     if (!m_connected || !m_inTransaction)
         return fail(QStringLiteral("no transaction is open"));
     QString error;
     bool ok;
     if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
-        ok = EmbeddedExecutor::exec(sqliteHandle(), QStringLiteral("ROLLBACK"), {}, &error);
+        ok = EmbeddedExecutor::exec(sqliteHandle(), commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
+                                    &error);
         if (sqlite3_get_autocommit(sqliteHandle()))
             m_inTransaction = false;
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        ok = db.rollback();
+        ok = commit ? db.commit() : db.rollback();
         if (!ok)
             error = db.lastError().text();
-        m_inTransaction = false;
+        // A failed commit leaves the transaction open for a rollback.
+        if (ok || !commit)
+            m_inTransaction = false;
     }
     return ok || fail(error);
 }

@@ -69,6 +69,7 @@ private:
     bool openOdbc();
     bool failOpen(const QString &error);
     bool fail(const QString &error);
+    bool endTransaction(bool commit);
 
     QString m_connectionString;
     QString m_name;

@@ -28,6 +28,10 @@ public:
     double asFloat() const;
     QByteArray asBytes() const;
 
+    // Whether a value holds a whole number (bool included) or any number.
+    static bool isWholeNumber(const QVariant &value);
+    static bool isNumber(const QVariant &value);
+
 private:
     QString m_name;
     QVariant m_value;

@@ -13,25 +13,6 @@ QString parameterName(const QString &name)
     return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
 }
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool matches(const QVariant &cell, const QVariant &wanted, AdoQuery::LocateOptions options)
 {
     const AdoField field(QString(), cell);
@@ -39,11 +20,11 @@ bool matches(const QVariant &cell, const QVariant &wanted, AdoQuery::LocateOptio
         return field.isNull();
     if (field.isNull())
         return false;
-    const bool textCompare = !isNumeric(wanted) || options != AdoQuery::LocateOptions();
+    const bool textCompare = !AdoField::isNumber(wanted) || options != AdoQuery::LocateOptions();
     if (!textCompare) {
         bool ok = false;
         field.asString().trimmed().toDouble(&ok);
-        if (isNumeric(cell) || ok)
+        if (AdoField::isNumber(cell) || ok)
             return field.asFloat() == wanted.toDouble();
     }
     const QString text = field.asString();

@@ -19,6 +19,17 @@ SiteState &state()
     return s;
 }
 
+// Sets one setting; a change closes the shared connections, so that the
+// next use opens them with the new setting.
+template<typename T>
+void change(T &setting, const T &value)
+{
+    if (setting == value)
+        return;
+    setting = value;
+    DbConnectionPool::closeAll();
+}
+
 // The provider name without blanks, its closing ';' and its version suffix.
 QString providerBase(const QString &provider)
 {
@@ -107,11 +118,7 @@ QStringList DbSite::attachedDatabases()
 
 void DbSite::setAttachedDatabases(const QStringList &names)
 {
-    SiteState &s = state();
-    if (s.attached == names)
-        return;
-    s.attached = names;
-    DbConnectionPool::closeAll();
+    change(state().attached, names);
 }
 
 QString DbSite::odbcDriver()
@@ -121,11 +128,7 @@ QString DbSite::odbcDriver()
 
 void DbSite::setOdbcDriver(const QString &driver)
 {
-    SiteState &s = state();
-    if (s.odbcDriver == driver)
-        return;
-    s.odbcDriver = driver;
-    DbConnectionPool::closeAll();
+    change(state().odbcDriver, driver);
 }
 
 QString DbSite::odbcOptions()
@@ -135,9 +138,5 @@ QString DbSite::odbcOptions()
 
 void DbSite::setOdbcOptions(const QString &options)
 {
-    SiteState &s = state();
-    if (s.odbcOptions == options)
-        return;
-    s.odbcOptions = options;
-    DbConnectionPool::closeAll();
+    change(state().odbcOptions, options);
 }

@@ -1,5 +1,6 @@
 #include "core/db/EmbeddedExecutor.h"
 
+#include "core/db/AdoField.h"
 #include "core/db/DbSite.h"
 
 #include <QElapsedTimer>
@@ -63,17 +64,9 @@ int bindValue(sqlite3_stmt *st, int index, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(st, index);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    if (AdoField::isWholeNumber(value))
         return sqlite3_bind_int64(st, index, value.toLongLong());
+    switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(st, index, value.toDouble());
