@@ -70,12 +70,18 @@ bool EmbeddedEngine::prepareConnection(sqlite3 *db, const QString &dataFolder, c
         if (!EmbeddedExecutor::exec(db, QStringLiteral("ATTACH DATABASE :file AS ") + quotedIdentifier(name),
                                     {{QStringLiteral("file"), uri}}, &failure))
             return setError(error, QStringLiteral("database %1 cannot be opened: %2").arg(name, failure));
+        // Reading the schema tells a file that is not a database.
+        if (!EmbeddedExecutor::exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quotedIdentifier(name)),
+                                    {}, &failure))
+            return setError(error, QStringLiteral("database %1 cannot be read: %2").arg(name, failure));
+        // A file keeps its WAL journal once set; a file that cannot take it
+        // now (another process holds it in another mode) still works.
         QVariant mode;
-        if (!EmbeddedExecutor::exec(db, QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(quotedIdentifier(name)),
-                                    {}, &failure, &mode))
-            return setError(error, QStringLiteral("database %1 cannot be opened: %2").arg(name, failure));
-        if (mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            qCWarning(lcDb).noquote() << "database" << name << "keeps the journal mode" << mode.toString();
+        const bool journal = EmbeddedExecutor::exec(
+            db, QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(quotedIdentifier(name)), {}, &failure, &mode);
+        if (!journal || mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            qCWarning(lcDb).noquote() << "database" << name << "keeps its journal mode:"
+                                      << (journal ? mode.toString() : failure);
     }
     if (!tsql::registerFunctions(db))
         return setError(error, QStringLiteral("the run-time functions of the statements cannot be registered"));
@@ -97,13 +103,6 @@ bool EmbeddedEngine::openFiles(const QStringList &names, QString *error) const
         setError(error, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     else
         ok = prepareConnection(db, dataFolder(), names, error);
-    for (int i = 0; ok && i < names.size(); ++i) {
-        QString failure;
-        ok = EmbeddedExecutor::exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quotedIdentifier(names.at(i))),
-                                    {}, &failure);
-        if (!ok)
-            setError(error, QStringLiteral("database %1 cannot be read: %2").arg(names.at(i), failure));
-    }
     sqlite3_close_v2(db);
     return ok;
 }

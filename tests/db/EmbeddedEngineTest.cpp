@@ -63,6 +63,24 @@ TEST_F(EmbeddedEngineTest, MissingFileIsAnErrorAndNoFileIsMade)
     EXPECT_TRUE(noFolder.lastError().contains(QLatin1String("C:\\NOWHERE")));
 }
 
+TEST_F(EmbeddedEngineTest, AFileThatIsNotADatabaseIsAnError)
+{
+    QFile file(data.filePath(QStringLiteral("RT_BASE")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    for (const QString &wal : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(data.filePath(QStringLiteral("RT_BASE")) + wal);
+
+    AdoConnection connection;
+    connection.setConnectionString(data.connectionString());
+    EXPECT_FALSE(connection.open());
+    EXPECT_TRUE(connection.lastError().contains(QLatin1String("RT_BASE"))) << connection.lastError().toStdString();
+    QString error;
+    EXPECT_FALSE(DbEngine::create(data.connectionString())->loginProbe(QString(), QString(), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("RT_BASE")));
+}
+
 TEST_F(EmbeddedEngineTest, FindsFilesCaseInsensitivelyInFoldersWithAnyCharacters)
 {
     HostDataFolder odd(QStringLiteral("C:\\약국 #1%?\\data"));
