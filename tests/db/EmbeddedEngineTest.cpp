@@ -15,6 +15,17 @@ namespace {
 
 using EmbeddedEngineTest = DbTest;
 
+// Runs SQLite text on a connection as it stands, without translation: for
+// looking at the engine itself.
+QueryResult sqlite(AdoConnection &connection, const QString &sql)
+{
+    tsql::Batch batch;
+    tsql::Step step;
+    step.sql = sql;
+    batch.steps = {step};
+    return EmbeddedExecutor::run(connection.sqliteHandle(), batch, {});
+}
+
 QStringList column(const QueryResult &result, int index = 0)
 {
     QStringList values;
@@ -29,14 +40,14 @@ TEST_F(EmbeddedEngineTest, AttachesTheFiveDatabasesUnderTheirNamesWithWal)
     connection.setConnectionString(data.connectionString());
     ASSERT_TRUE(connection.open()) << connection.lastError().toStdString();
 
-    const QueryResult list = connection.run(QStringLiteral("SELECT name, file FROM pragma_database_list ORDER BY seq"));
+    const QueryResult list = sqlite(connection, QStringLiteral("SELECT name, file FROM pragma_database_list ORDER BY seq"));
     ASSERT_TRUE(list.ok) << list.error.toStdString();
     EXPECT_EQ(column(list), (QStringList{"main", "RT_BASE", "RT_PRES", "RT_DRUG", "RT_EDISEND", "RT_EDIRECE"}));
     EXPECT_TRUE(list.rows.first().value(1).toString().isEmpty()); // the main database is in memory
     EXPECT_EQ(list.rows.at(2).value(1).toString(), data.filePath(QStringLiteral("RT_PRES")));
 
     for (const QString &name : DbSite::coreDatabases()) {
-        const QueryResult mode = connection.run(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(name));
+        const QueryResult mode = sqlite(connection, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(name));
         ASSERT_TRUE(mode.ok);
         EXPECT_EQ(mode.rows.value(0).value(0).toString().toStdString(), "wal") << name.toStdString();
     }
@@ -88,12 +99,14 @@ TEST_F(EmbeddedEngineTest, FindsFilesCaseInsensitivelyInFoldersWithAnyCharacters
     ASSERT_TRUE(QFile::rename(odd.filePath(QStringLiteral("RT_BASE")), odd.localPath() + QStringLiteral("/rt_base.SQLITE")));
     ASSERT_TRUE(odd.exec(QStringLiteral("RT_PRES"), QStringLiteral("INSERT INTO CD_MONITOR (PRESERIAL) VALUES ('P1')")));
 
+    AdoConnection connection;
+    connection.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=C:\\약국 #1%?\\DATA"));
     AdoQuery query;
-    query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=C:\\약국 #1%?\\DATA"));
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PRESERIAL FROM RT_PRES.CD_MONITOR"))) << query.lastError().toStdString();
+    query.setConnection(&connection);
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PRESERIAL FROM RT_PRES..CD_MONITOR"))) << query.lastError().toStdString();
     EXPECT_EQ(query.fieldByName(QStringLiteral("PRESERIAL")).asString().toStdString(), "P1");
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT count(*) FROM RT_BASE.sqlite_master WHERE type = 'table'")));
-    EXPECT_EQ(query.field(0).asInteger(), 4);
+    const QueryResult tables = sqlite(connection, QStringLiteral("SELECT count(*) FROM RT_BASE.sqlite_master WHERE type = 'table'"));
+    EXPECT_EQ(column(tables), QStringList{"4"});
 }
 
 TEST_F(EmbeddedEngineTest, EveryNewConnectionAttachesTheSiteSet)
@@ -102,7 +115,7 @@ TEST_F(EmbeddedEngineTest, EveryNewConnectionAttachesTheSiteSet)
     AdoConnection connection;
     connection.setConnectionString(data.connectionString());
     ASSERT_TRUE(connection.open());
-    EXPECT_EQ(column(connection.run(QStringLiteral("SELECT name FROM pragma_database_list ORDER BY seq"))),
+    EXPECT_EQ(column(sqlite(connection, QStringLiteral("SELECT name FROM pragma_database_list ORDER BY seq"))),
               (QStringList{"main", "RT_BASE", "RT_PRES"}));
 
     DbSite::setAttachedDatabases({QStringLiteral("RT_BASE"), QStringLiteral("RT; DROP")});
@@ -131,9 +144,12 @@ TEST_F(EmbeddedEngineTest, EngineOperationsOnTheDataFolder)
     EXPECT_FALSE(engine->databaseRegistered(QStringLiteral("YEAR_RT_2024")));
     EXPECT_TRUE(engine->attachDatabase(QStringLiteral("YEAR_RT_2024"), QString(), &error)) << error.toStdString();
     EXPECT_TRUE(engine->databaseRegistered(QStringLiteral("YEAR_RT_2024")));
+    AdoConnection connection;
+    connection.setConnectionString(data.connectionString());
+    ASSERT_TRUE(connection.open());
+    EXPECT_TRUE(column(sqlite(connection, QStringLiteral("SELECT name FROM pragma_database_list"))).contains(QLatin1String("YEAR_RT_2024")));
     AdoQuery query;
     query.setConnectionString(data.connectionString());
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT name FROM pragma_database_list WHERE name = 'YEAR_RT_2024'")));
 
     // A database whose file is gone leaves the set, and the attach fails.
     ASSERT_TRUE(QFile::remove(data.filePath(QStringLiteral("RT_EDIRECE"))));
@@ -220,7 +236,7 @@ TEST_F(EmbeddedEngineTest, AnOpenedQueryHoldsNoReadTransaction)
     reader.setConnectionString(data.connectionString());
     AdoQuery query;
     query.setConnection(&reader);
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES.CD_MONITOR")));
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES..CD_MONITOR")));
     EXPECT_EQ(query.recordCount(), 200);
 
     // Another connection writes and checkpoints the whole log: possible only
@@ -244,21 +260,21 @@ TEST_F(EmbeddedEngineTest, TransactionsOfAConnectionOfItsOwn)
     // The write lock is taken at BEGIN: no other connection writes meanwhile.
     EXPECT_EQ(data.tryExec(QStringLiteral("RT_BASE"), QStringLiteral("UPDATE CD_BASE SET OPENTIME = '0900'")), SQLITE_BUSY);
     EXPECT_FALSE(own.beginTrans());
-    ASSERT_TRUE(QueryOpen(&serial, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE.CD_BASE WHERE CD_DT_APPL = '20260315'")));
-    ASSERT_TRUE(QueryExec(&serial, QStringLiteral("UPDATE RT_BASE.CD_BASE SET CD_SE_SERIAL = %1 WHERE CD_DT_APPL = '20260315'")
+    ASSERT_TRUE(QueryOpen(&serial, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE..CD_BASE WHERE CD_DT_APPL = '20260315'")));
+    ASSERT_TRUE(QueryExec(&serial, QStringLiteral("UPDATE RT_BASE..CD_BASE SET CD_SE_SERIAL = %1 WHERE CD_DT_APPL = '20260315'")
                                        .arg(serial.field(0).asInteger() + 1)));
     ASSERT_TRUE(own.rollbackTrans());
     EXPECT_EQ(data.scalar(QStringLiteral("RT_BASE"), QStringLiteral("SELECT CD_SE_SERIAL FROM CD_BASE")).toStdString(), "41");
 
     ASSERT_TRUE(own.beginTrans());
-    ASSERT_TRUE(QueryExec(&serial, QStringLiteral("UPDATE RT_BASE.CD_BASE SET CD_SE_SERIAL = 42")));
+    ASSERT_TRUE(QueryExec(&serial, QStringLiteral("UPDATE RT_BASE..CD_BASE SET CD_SE_SERIAL = 42")));
     AdoQuery other;
     other.setConnectionString(data.connectionString());
-    ASSERT_TRUE(QueryOpen(&other, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE.CD_BASE")));
+    ASSERT_TRUE(QueryOpen(&other, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE..CD_BASE")));
     EXPECT_EQ(other.field(0).asInteger(), 41);
     ASSERT_TRUE(own.commitTrans());
     EXPECT_FALSE(own.inTransaction());
-    ASSERT_TRUE(QueryOpen(&other, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE.CD_BASE")));
+    ASSERT_TRUE(QueryOpen(&other, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE..CD_BASE")));
     EXPECT_EQ(other.field(0).asInteger(), 42);
     EXPECT_FALSE(own.commitTrans());
 }

@@ -30,11 +30,11 @@ protected:
 
 TEST_F(QueryComponentTest, QueryOpenIsTrueOnlyWithRows)
 {
-    EXPECT_TRUE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES.CD_MONITOR ORDER BY PRESERIAL")));
+    EXPECT_TRUE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES..CD_MONITOR ORDER BY PRESERIAL")));
     EXPECT_TRUE(query.isActive());
     EXPECT_EQ(query.recordCount(), 3);
 
-    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES.CD_MONITOR WHERE CFLAG = '9'")));
+    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES..CD_MONITOR WHERE CFLAG = '9'")));
     EXPECT_TRUE(query.isActive()); // open on its empty result
     EXPECT_EQ(query.recordCount(), 0);
     EXPECT_TRUE(query.eof());
@@ -42,13 +42,13 @@ TEST_F(QueryComponentTest, QueryOpenIsTrueOnlyWithRows)
     EXPECT_TRUE(query.lastError().isEmpty());
 
     // A statement without a result set: it runs, and QueryOpen says false.
-    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3' WHERE PRESERIAL = '20260315000003'")));
+    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '3' WHERE PRESERIAL = '20260315000003'")));
     EXPECT_FALSE(query.isActive());
     EXPECT_FALSE(query.lastError().isEmpty());
     EXPECT_EQ(data.scalar(QStringLiteral("RT_PRES"), QStringLiteral("SELECT CFLAG FROM CD_MONITOR WHERE PRESERIAL = '20260315000003'")).toStdString(),
               "3");
 
-    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES.NO_SUCH_TABLE")));
+    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES..NO_SUCH_TABLE")));
     EXPECT_FALSE(query.isActive());
     EXPECT_TRUE(query.lastError().contains(QLatin1String("NO_SUCH_TABLE")));
     EXPECT_FALSE(QueryOpen(nullptr, QStringLiteral("SELECT 1")));
@@ -56,19 +56,19 @@ TEST_F(QueryComponentTest, QueryOpenIsTrueOnlyWithRows)
 
 TEST_F(QueryComponentTest, QueryExecRunsStatementsAndBatches)
 {
-    EXPECT_TRUE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0' WHERE CFLAG = '3';"
-                                                 " UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3' WHERE PRESERIAL = '20260315000002'")));
+    EXPECT_TRUE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0' WHERE CFLAG = '3';"
+                                                 " UPDATE RT_PRES..CD_MONITOR SET CFLAG = '3' WHERE PRESERIAL = '20260315000002'")));
     EXPECT_EQ(query.rowsAffected(), 1);
     EXPECT_FALSE(query.isActive());
-    EXPECT_TRUE(QueryExec(&query, QStringLiteral("SELECT * FROM RT_PRES.CD_MONITOR")));
+    EXPECT_TRUE(QueryExec(&query, QStringLiteral("SELECT * FROM RT_PRES..CD_MONITOR")));
     EXPECT_FALSE(query.isActive());
-    EXPECT_FALSE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET NO_SUCH_COLUMN = 1")));
+    EXPECT_FALSE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET NO_SUCH_COLUMN = 1")));
     EXPECT_FALSE(QueryExec(&query, QString()));
     EXPECT_FALSE(QueryExec(nullptr, QStringLiteral("SELECT 1")));
 
     // The last result set of a batch is the component's result.
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = '20260315000001';"
-                                                 " SELECT PRESERIAL FROM RT_PRES.CD_MONITOR WHERE CFLAG = '0'")));
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = '20260315000001';"
+                                                 " SELECT PRESERIAL FROM RT_PRES..CD_MONITOR WHERE CFLAG = '0'")));
     EXPECT_EQ(query.recordCount(), 1);
     EXPECT_EQ(query.fieldNames(), QStringList{"PRESERIAL"});
 }
@@ -77,7 +77,7 @@ TEST_F(QueryComponentTest, FieldsByNameAndNullValues)
 {
     ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PANAME AS 고객명, PANAME, CFLAG, STATE_TIME, 3 AS N, 0.5 AS F,"
                                                  " 12500.0 AS R, 1000000 AS M, '  7 ' AS T, 2.5 AS H, CFLAG AS cflag"
-                                                 " FROM RT_PRES.CD_MONITOR ORDER BY PRESERIAL DESC")));
+                                                 " FROM RT_PRES..CD_MONITOR ORDER BY PRESERIAL DESC")));
     EXPECT_EQ(query.fieldByName(QStringLiteral("paname")).asString().toStdString(), "kim set");
     EXPECT_EQ(query.fieldByName(QStringLiteral("고객명")).asString().toStdString(), "kim set");
     EXPECT_EQ(query.columnIndex(QStringLiteral("CFLAG")), 2); // the first of two columns of that name
@@ -106,7 +106,7 @@ TEST_F(QueryComponentTest, FieldsByNameAndNullValues)
 
 TEST_F(QueryComponentTest, MovesThroughTheRowsAndLocates)
 {
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PRESERIAL, PANAME, CFLAG FROM RT_PRES.CD_MONITOR ORDER BY PRESERIAL")));
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PRESERIAL, PANAME, CFLAG FROM RT_PRES..CD_MONITOR ORDER BY PRESERIAL")));
     QStringList seen;
     for (query.first(); !query.eof(); query.next())
         seen.append(query.fieldByName(QStringLiteral("PANAME")).asString());
@@ -152,15 +152,15 @@ TEST_F(QueryComponentTest, ApostrophesThroughParametersAndQuotedStr)
     const QString name = QStringLiteral("O'Neil '); DROP TABLE x; --");
     query.bindValue(QStringLiteral(":name"), name);
     query.bindValue(QStringLiteral("serial"), QStringLiteral("20260315000002"));
-    ASSERT_TRUE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET PANAME = :name WHERE PRESERIAL = :serial")))
+    ASSERT_TRUE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET PANAME = :name WHERE PRESERIAL = :serial")))
         << query.lastError().toStdString();
     EXPECT_EQ(query.rowsAffected(), 1);
     query.clearBindings();
-    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PRESERIAL FROM RT_PRES.CD_MONITOR WHERE PANAME = ") + QuotedStr(name)));
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT PRESERIAL FROM RT_PRES..CD_MONITOR WHERE PANAME = ") + QuotedStr(name)));
     EXPECT_EQ(query.recordCount(), 1);
     EXPECT_EQ(query.field(0).asString().toStdString(), "20260315000002");
 
-    ASSERT_TRUE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET PANAME = ") + QuotedStr(QStringLiteral("it's"))
+    ASSERT_TRUE(QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET PANAME = ") + QuotedStr(QStringLiteral("it's"))
                                       + QStringLiteral(" WHERE PRESERIAL = '20260315000001'")));
     EXPECT_EQ(data.scalar(QStringLiteral("RT_PRES"), QStringLiteral("SELECT PANAME FROM CD_MONITOR WHERE PRESERIAL = '20260315000001'")).toStdString(),
               "it's");
@@ -170,7 +170,7 @@ TEST_F(QueryComponentTest, ApostrophesThroughParametersAndQuotedStr)
     EXPECT_EQ(QuotedStr(QStringLiteral("20260315")).toStdString(), "'20260315'");
 
     // A parameter without a value is an error, not a NULL.
-    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES.CD_MONITOR WHERE PANAME = :who")));
+    EXPECT_FALSE(QueryOpen(&query, QStringLiteral("SELECT * FROM RT_PRES..CD_MONITOR WHERE PANAME = :who")));
     EXPECT_TRUE(query.lastError().contains(QLatin1String(":who")));
 }
 
@@ -199,7 +199,7 @@ TEST_F(QueryComponentTest, ComponentsShareOneConnectionPerTarget)
     AdoQuery display;
     display.setConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Password=x;Persist Security Info=True;User ID=sa;"
                                                "Data Source=PC\\RT4405"));
-    ASSERT_TRUE(QueryOpen(&display, QStringLiteral("SELECT count(*) FROM RT_PRES.CD_MONITOR"))) << display.lastError().toStdString();
+    ASSERT_TRUE(QueryOpen(&display, QStringLiteral("SELECT count(*) FROM RT_PRES..CD_MONITOR"))) << display.lastError().toStdString();
     EXPECT_EQ(display.field(0).asInteger(), 3);
     ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT 1")));
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), before + 1);

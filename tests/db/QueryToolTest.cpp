@@ -35,8 +35,8 @@ TEST_F(QueryToolTest, PrintsTheHeaderAndRowsOfTheLastResultSet)
     ASSERT_TRUE(data.exec(QStringLiteral("RT_PRES"),
                           QStringLiteral("INSERT INTO CD_MONITOR (PRESERIAL, PANAME, CFLAG) VALUES"
                                          " ('P1', '김하나', '1'), ('P2', 'tab\there', NULL), ('P3', 'two' || char(10) || 'lines\\', '3')")));
-    const Run r = tool({data.localPath()}, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '2' WHERE PRESERIAL = 'P1';"
-                                                          " SELECT PRESERIAL, PANAME, CFLAG FROM RT_PRES.CD_MONITOR ORDER BY PRESERIAL"));
+    const Run r = tool({data.localPath()}, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '2' WHERE PRESERIAL = 'P1';"
+                                                          " SELECT PRESERIAL, PANAME, CFLAG FROM RT_PRES..CD_MONITOR ORDER BY PRESERIAL"));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), "PRESERIAL\tPANAME\tCFLAG\n"
                                    "P1\t김하나\t2\n"
@@ -45,7 +45,7 @@ TEST_F(QueryToolTest, PrintsTheHeaderAndRowsOfTheLastResultSet)
     EXPECT_TRUE(r.err.isEmpty());
 
     // A Windows path of the drive works as well; a batch without rows prints nothing.
-    const Run update = tool({data.windowsPath()}, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0'"));
+    const Run update = tool({data.windowsPath()}, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0'"));
     EXPECT_EQ(update.exitCode, 0) << update.err.toStdString();
     EXPECT_TRUE(update.out.isEmpty());
     EXPECT_EQ(data.scalar(QStringLiteral("RT_PRES"), QStringLiteral("SELECT group_concat(CFLAG) FROM CD_MONITOR")).toStdString(),
@@ -54,7 +54,7 @@ TEST_F(QueryToolTest, PrintsTheHeaderAndRowsOfTheLastResultSet)
 
 TEST_F(QueryToolTest, FailsWithTheErrorOnABadStatement)
 {
-    const Run bad = tool({data.localPath()}, QStringLiteral("SELECT * FROM RT_PRES.NO_SUCH_TABLE"));
+    const Run bad = tool({data.localPath()}, QStringLiteral("SELECT * FROM RT_PRES..NO_SUCH_TABLE"));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_TRUE(bad.err.contains(QLatin1String("NO_SUCH_TABLE"))) << bad.err.toStdString();

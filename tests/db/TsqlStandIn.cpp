@@ -1,6 +1,7 @@
 // Stand-in for the T-SQL translator while the core has none: the statement
-// text is taken as SQLite text as it stands, as one statement step. Remove
-// this file when the translator is in the core.
+// text, with "DATABASE..TABLE" written "DATABASE.TABLE", is taken as SQLite
+// text, as one statement step. The tests keep to statements that are SQLite
+// but for that. Remove this file when the translator is in the core.
 #include "core/db/TsqlBatch.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@ std::shared_ptr<const Batch> translate(const QString &tsqlText, QString *error)
     auto batch = std::make_shared<Batch>();
     Step step;
     step.sql = tsqlText;
+    step.sql.replace(QStringLiteral(".."), QStringLiteral("."));
     step.returnsRows = true;
     batch->steps.append(step);
     return batch;

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
 
     QString lastSeen;
     for (int i = 1; i <= iterations; ++i) {
-        if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET PANAME = CAST(CAST(PANAME AS INTEGER) + 1 AS TEXT)"
+        if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET PANAME = CAST(CAST(PANAME AS INT) + 1 AS VARCHAR(10))"
                                               " WHERE PRESERIAL = 'COUNTER'")))
             return fail(QStringLiteral("counter"), query.lastError());
         if (query.rowsAffected() != 1)
@@ -52,10 +52,10 @@ int main(int argc, char **argv)
 
         if (!own.beginTrans())
             return fail(QStringLiteral("begin"), own.lastError());
-        if (!QueryOpen(&counter, QStringLiteral("SELECT PANAME FROM RT_PRES.CD_MONITOR WHERE PRESERIAL = 'TXN'")))
+        if (!QueryOpen(&counter, QStringLiteral("SELECT PANAME FROM RT_PRES..CD_MONITOR WHERE PRESERIAL = 'TXN'")))
             return fail(QStringLiteral("read"), counter.lastError());
         const int value = counter.fieldByName(QStringLiteral("PANAME")).asInteger();
-        if (!QueryExec(&counter, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET PANAME = ") + QuotedStr(QString::number(value + 1))
+        if (!QueryExec(&counter, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET PANAME = ") + QuotedStr(QString::number(value + 1))
                                      + QStringLiteral(" WHERE PRESERIAL = 'TXN'")))
             return fail(QStringLiteral("write"), counter.lastError());
         if (!own.commitTrans())
@@ -64,21 +64,21 @@ int main(int argc, char **argv)
         const QString time = QStringLiteral("%1-%2").arg(worker).arg(i, 6, 10, QLatin1Char('0'));
         query.bindValue(QStringLiteral("time"), time);
         query.bindValue(QStringLiteral("serial"), QStringLiteral("P%1").arg(i % 5));
-        if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0', STATE_TIME = :time WHERE CFLAG = '3';"
-                                              " UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3', STATE_TIME = :time"
+        if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0', STATE_TIME = :time WHERE CFLAG = '3';"
+                                              " UPDATE RT_PRES..CD_MONITOR SET CFLAG = '3', STATE_TIME = :time"
                                               " WHERE PRESERIAL = :serial")))
             return fail(QStringLiteral("completion"), query.lastError());
 
         query.bindValue(QStringLiteral("last"), lastSeen);
-        if (QueryOpen(&query, QStringLiteral("SELECT STATE_TIME FROM RT_PRES.CD_MONITOR WHERE STATE_TIME > :last"
-                                             " ORDER BY STATE_TIME DESC LIMIT 1")))
-            lastSeen = query.fieldByName(QStringLiteral("STATE_TIME")).asString();
-        else if (!query.lastError().isEmpty())
+        if (!QueryOpen(&query, QStringLiteral("SELECT MAX(STATE_TIME) AS STATE_TIME FROM RT_PRES..CD_MONITOR"
+                                              " WHERE STATE_TIME > :last")))
             return fail(QStringLiteral("poll"), query.lastError());
+        if (!query.fieldByName(QStringLiteral("STATE_TIME")).isNull())
+            lastSeen = query.fieldByName(QStringLiteral("STATE_TIME")).asString();
 
         query.bindValue(QStringLiteral("count"), QString::number(i));
         query.bindValue(QStringLiteral("own"), QStringLiteral("W") + worker);
-        if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET PANAME = :count WHERE PRESERIAL = :own")))
+        if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET PANAME = :count WHERE PRESERIAL = :own")))
             return fail(QStringLiteral("own row"), query.lastError());
         query.clearBindings();
     }
