@@ -189,7 +189,7 @@ void AdoQuery::next()
     if (m_row + 1 < m_rows.size())
         setCurrent(m_row + 1, false, false);
     else
-        m_eof = true;
+        setCurrent(m_row, m_rows.isEmpty(), true);
 }
 
 void AdoQuery::prior()
@@ -197,7 +197,7 @@ void AdoQuery::prior()
     if (m_row > 0)
         setCurrent(m_row - 1, false, false);
     else
-        m_bof = true;
+        setCurrent(m_row, true, m_rows.isEmpty());
 }
 
 bool AdoQuery::locate(const QString &field, const QVariant &value, LocateOptions options)

@@ -112,6 +112,7 @@ TEST_F(QueryComponentTest, MovesThroughTheRowsAndLocates)
         seen.append(query.fieldByName(QStringLiteral("PANAME")).asString());
     EXPECT_EQ(seen, (QStringList{"김하나", "Kim Dul", "kim set"}));
     EXPECT_EQ(query.recNo(), 3); // Eof leaves the last row current
+    EXPECT_FALSE(query.bof());
     query.prior();
     EXPECT_EQ(query.recNo(), 2);
     EXPECT_FALSE(query.eof());
