@@ -24,17 +24,3 @@ function(tolvane_test_folder name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endfunction()
-
-# Adds the test stand-in of the T-SQL translator (tests/db/TsqlStandIn.cpp) to
-# a target that runs statements, for as long as the core has no translator
-# of its own (no core/db source defines tsql::registerFunctions).
-function(tolvane_link_translator target)
-  file(GLOB db_sources ${CMAKE_SOURCE_DIR}/core/db/*.cpp)
-  foreach(source IN LISTS db_sources)
-    file(READ ${source} content)
-    if(content MATCHES "registerFunctions\\(sqlite3")
-      return()
-    endif()
-  endforeach()
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/db/TsqlStandIn.cpp)
-endfunction()
