@@ -220,20 +220,20 @@ struct TodayVisit
 // Today, in order of arrival: done, completed and waiting to be announced,
 // being dispensed, received.
 const TodayVisit kToday[] = {
-    {25, "고혈압", Pay::Card, '0', false, -1},
-    {0, "소아 감기", Pay::CashReceipt, '0', false, -1},
-    {11, "근육통", Pay::Card, '0', true, -1},
-    {28, "당뇨", Pay::AutoReceipt, '0', false, 0},
-    {16, "감기", Pay::Card, '0', false, -1},
-    {2, "소아 감기", Pay::None, '0', false, -1},
-    {39, "피부염", Pay::Card, '0', false, -1},
-    {19, "위염·비타민", Pay::CashReceipt, '0', false, -1},
-    {32, "심혈관 예방", Pay::Card, '3', false, -1},
-    {12, "부비동염", Pay::None, '2', true, -1},
-    {36, "안구건조", Pay::None, '2', false, -1},
-    {33, "직접조제", Pay::None, '1', false, -1},
-    {8, "감기", Pay::CombinedMain, '1', false, -1},
-    {8, "피부염", Pay::CombinedPart, '1', false, -1},
+    {25, "고혈압", Pay::Card, '0', false, -1}, // 배순자
+    {0, "소아 감기", Pay::CashReceipt, '0', false, -1}, // 김하준
+    {11, "근육통", Pay::Card, '0', true, -1}, // 오예린
+    {28, "당뇨", Pay::AutoReceipt, '0', false, 0}, // 남기철
+    {16, "감기", Pay::Card, '0', false, -1}, // 안성호
+    {2, "소아 감기", Pay::None, '0', false, -1}, // 박도윤
+    {39, "피부염", Pay::Card, '0', false, -1}, // 진수아
+    {19, "위염·비타민", Pay::CashReceipt, '0', false, -1}, // 홍정희
+    {32, "심혈관 예방", Pay::Card, '3', false, -1}, // 곽만수
+    {12, "부비동염", Pay::None, '2', true, -1}, // 서준혁
+    {36, "안구건조", Pay::None, '2', false, -1}, // 왕리나
+    {33, "직접조제", Pay::None, '1', false, -1}, // 성복순
+    {8, "감기", Pay::CombinedMain, '1', false, -1}, // 장민재
+    {8, "피부염", Pay::CombinedPart, '1', false, -1}, // 장민재
 };
 
 // Today's sales over the counter, each after the prescription of that index.
@@ -247,22 +247,22 @@ struct TodaySale
 };
 
 const TodaySale kTodaySales[] = {
-    {2, -1, {{0, 1}, {8, 2}}, 0, Pay::Card},
-    {4, 16, {{4, 2}, {3, 1}}, 500, Pay::CashReceipt},
-    {8, -1, {{1, 1}, {0, 0}}, 0, Pay::None},
-    {11, 11, {{2, 1}, {0, 0}}, 0, Pay::None},
+    {2, -1, {{0, 1}, {8, 2}}, 0, Pay::Card}, // a walk-in customer
+    {4, 16, {{4, 2}, {3, 1}}, 500, Pay::CashReceipt}, // 안성호
+    {8, -1, {{1, 1}, {0, 0}}, 0, Pay::None}, // a walk-in customer
+    {11, 11, {{2, 1}, {0, 0}}, 0, Pay::None}, // 오예린
 };
 
 // Insurance kinds other than '0' of some customers.
 char insuranceOf(int person)
 {
     switch (person) {
-    case 18: return '8'; // rare disease
-    case 24: return '2'; // industrial accident
-    case 29: return 'E';
-    case 32: return '4'; // national merit, long-term ('9' note)
-    case 33: return '1'; // medical aid
-    case 35: return '7';
+    case 18: return '8'; // 류재원, rare disease
+    case 24: return '2'; // 손영수, industrial accident
+    case 29: return 'E'; // 심옥희
+    case 32: return '4'; // 곽만수, national merit, long-term ('9' note)
+    case 33: return '1'; // 성복순, medical aid
+    case 35: return '7'; // 주금례
     default: return '0';
     }
 }

@@ -146,4 +146,32 @@ TEST(TolvaneDemoTool, LinksTheBuildsProgramsAndModules)
     EXPECT_TRUE(run.out.contains(QLatin1String("TolvanePlus is not in"))) << run.out.toStdString();
 }
 
+// The demo drive answers the system's own T-SQL through the translator.
+TEST(TolvaneDemoTool, ThenTsqlAnswersAQueryOfTodaysPrescriptions)
+{
+    const QString tsql = QStringLiteral(TOLVANE_BIN_DIR "/tsql");
+    if (!QFile::exists(tsql))
+        GTEST_SKIP() << "tsql is not built";
+    QTemporaryDir dir;
+    const QString drive = dir.filePath(QStringLiteral("drive_c"));
+    ASSERT_EQ(runDemo({drive}).exitCode, 0);
+    const QList<QVariantList> expected = todaysPrescriptions(drive);
+
+    QProcess process;
+    process.start(tsql, {QDir(drive).filePath(QStringLiteral("RT4400V6/DATA"))});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(QStringLiteral("SELECT TOP 100 PRESERIAL, PANAME FROM RT_PRES..PS_MAIN "
+                                 "WHERE INDATE = '%1' ORDER BY PRESERIAL").arg(today()).toUtf8());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), expected.size() + 1);
+    EXPECT_EQ(lines.first(), QStringLiteral("PRESERIAL\tPANAME"));
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines.at(i + 1), expected.at(i).at(0).toString() + QLatin1Char('\t')
+                                       + expected.at(i).at(1).toString());
+}
+
 } // namespace

@@ -68,16 +68,21 @@ QImage drawScan(const Scan &scan)
     const QRect table(50, 240, 600, 480);
     p.drawRect(table);
     p.drawLine(50, 275, 650, 275);
-    p.drawText(QRect(60, 240, 320, 35), Qt::AlignVCenter, QString::fromUtf8("처방 의약품의 명칭"));
-    p.drawText(QRect(380, 240, 270, 35), Qt::AlignVCenter,
-               QString::fromUtf8("1회 투약량   1일 투여횟수   총 투약일수"));
+    p.drawText(QRect(60, 240, 300, 35), Qt::AlignVCenter, QString::fromUtf8("처방 의약품의 명칭"));
+    // The three dose columns, each 90 pixels wide from x 380.
+    const char *const headers[] = {"1회 투약량", "1일 투여횟수", "총 투약일수"};
+    p.setFont(small);
+    for (int c = 0; c < 3; ++c) {
+        p.drawLine(380 + c * 90, 240, 380 + c * 90, 720);
+        p.drawText(QRect(380 + c * 90, 240, 90, 35), Qt::AlignCenter, QString::fromUtf8(headers[c]));
+    }
+    p.setFont(body);
     int y = 285;
     for (const QString &line : scan.lines) {
         const QStringList parts = line.split(QLatin1Char('\t'));
-        p.drawText(QRect(60, y, 320, 28), Qt::AlignVCenter, parts.value(0));
-        p.drawText(QRect(390, y, 60, 28), Qt::AlignCenter, parts.value(1));
-        p.drawText(QRect(480, y, 60, 28), Qt::AlignCenter, parts.value(2));
-        p.drawText(QRect(570, y, 60, 28), Qt::AlignCenter, parts.value(3));
+        p.drawText(QRect(60, y, 310, 28), Qt::AlignVCenter, parts.value(0));
+        for (int c = 0; c < 3; ++c)
+            p.drawText(QRect(380 + c * 90, y, 90, 28), Qt::AlignCenter, parts.value(c + 1));
         y += 32;
     }
     p.setFont(small);
