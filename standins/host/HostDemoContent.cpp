@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <algorithm>
@@ -658,9 +659,11 @@ private:
         return std::min(limit, seconds + minutes * 60);
     }
 
+    // A wall-clock moment, only ever written out as text; kept off the local
+    // time zone so that a change of summer time cannot move it.
     QDateTime at(const QDate &date, int seconds) const
     {
-        return QDateTime(date, QTime(0, 0).addSecs(seconds));
+        return QDateTime(date, QTime(0, 0).addSecs(seconds), QTimeZone::utc());
     }
 
     // --- RT_BASE ---------------------------------------------------------

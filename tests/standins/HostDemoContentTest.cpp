@@ -277,6 +277,7 @@ TEST(HostDemoContent, EachMomentHasItsOwnDayAndTheSameMomentTheSameContent)
         QDateTime(QDate(2031, 2, 3), QTime(14, 30)),  // a Monday afternoon
         QDateTime(QDate(2030, 6, 9), QTime(9, 12)),   // a Sunday morning
         QDateTime(QDate(2029, 1, 1), QTime(0, 4, 30)), // just after midnight
+        QDateTime(QDate(2028, 2, 29), QTime(0, 0)),    // midnight itself
     };
     for (const QDateTime &now : moments) {
         SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
