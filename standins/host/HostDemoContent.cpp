@@ -437,6 +437,14 @@ private:
         return times;
     }
 
+    // The day some days ago, or the Saturday before when that is a Sunday
+    // (the pharmacy is closed on Sundays; today it is open whatever the day).
+    QDate openDay(int daysAgo) const
+    {
+        const QDate date = m_today.addDays(-daysAgo);
+        return date.dayOfWeek() == Qt::Sunday ? date.addDays(-1) : date;
+    }
+
     // The weeks before today: regular prescriptions every four weeks,
     // unplanned visits, sales over the counter.
     void makeHistory()
@@ -449,15 +457,11 @@ private:
             for (const TodayVisit &visit : kToday)
                 visitsToday = visitsToday || visit.person == int(c);
             const int phase = visitsToday ? 28 : 3 + int(c * 7) % 25;
-            for (int ago = phase; ago <= kHistoryDays; ago += 28) {
-                QDate date = m_today.addDays(-ago);
-                if (date.dayOfWeek() == Qt::Sunday)
-                    date = date.addDays(-1);
-                addPrescription(date, int(c), all[c].chronic);
-            }
+            for (int ago = phase; ago <= kHistoryDays; ago += 28)
+                addPrescription(openDay(ago), int(c), all[c].chronic);
         }
         // The newborn's first visit.
-        addPrescription(m_today.addDays(-5), 1, regimenIndex("소아 감기"));
+        addPrescription(openDay(5), 1, regimenIndex("소아 감기"));
 
         const int direct = regimenIndex("직접조제");
         for (int ago = 1; ago <= kHistoryDays; ++ago) {
@@ -495,7 +499,7 @@ private:
         }
         // A returned gargle.
         Sale refund;
-        refund.date = m_today.addDays(-6);
+        refund.date = openDay(6);
         refund.items.emplace_back(6, -1);
         m_sales.push_back(refund);
     }
