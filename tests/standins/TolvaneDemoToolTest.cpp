@@ -104,6 +104,12 @@ TEST(TolvaneDemoTool, LaysOutADriveAndRefusesAFolderInUseUnlessForced)
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("kept");
     mine.close();
+    const QString settings = QDir(drive).filePath(QStringLiteral(
+        "RT4400V6/Contents/TolvanePlus/Setting.ini"));
+    QFile setting(settings);
+    ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
+    setting.write("[FormSetting]\r\nScreenMode=2\r\n");
+    setting.close();
     run = runDemo({drive});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QLatin1String("--force"))) << run.err.toStdString();
@@ -114,6 +120,7 @@ TEST(TolvaneDemoTool, LaysOutADriveAndRefusesAFolderInUseUnlessForced)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(todaysPrescriptions(drive).size(), prescriptions.size());
     EXPECT_TRUE(QFile::exists(mine.fileName()));
+    EXPECT_FALSE(QFile::exists(settings));
 
     // A file is no drive.
     EXPECT_EQ(runDemo({mine.fileName()}).exitCode, 1);

@@ -89,8 +89,9 @@ int DemoDriveLayout::run(bool force, const QDateTime &now, QTextStream &err)
     return 0;
 }
 
-// With --force: removes what an earlier layout made, so that it can be made
-// again; nothing else in the folder is touched.
+// With --force: removes what an earlier layout made (and the programs'
+// settings file), so that it can be made again; nothing else in the folder is
+// touched.
 bool DemoDriveLayout::clearPrevious(QString *error)
 {
     QStringList files;
@@ -99,6 +100,8 @@ bool DemoDriveLayout::clearPrevious(QString *error)
     for (const QString &name : data.entryList(patterns, QDir::Files | QDir::System))
         files << data.filePath(name);
     files << HostDrive::localPath(m_root, HostDrive::iniFile());
+    // The programs' own settings, so that the defaults apply again.
+    files << HostDrive::localPath(m_root, HostDrive::programFolder() + QStringLiteral("Setting.ini"));
     for (const BuildItem &item : kItems)
         files << QDir(HostDrive::localPath(m_root, QString::fromUtf8(item.folder)))
                      .filePath(QString::fromUtf8(item.name));
