@@ -2,6 +2,7 @@
 
 #include "core/Tag.h"
 #include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
 #include "core/platform/Processes.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
@@ -163,22 +164,14 @@ void styleGlowButton(GlowButton *button, int tag)
     }
 }
 
-// The connection string goes to a query component: an object that offers the
-// property "ConnectionString".
-bool isQueryComponent(const QObject *object)
-{
-    return object->metaObject()->indexOfProperty("ConnectionString") >= 0
-           || object->dynamicPropertyNames().contains("ConnectionString");
-}
-
 void styleComponent(QObject *component)
 {
     const int tag = componentTag(component);
     const bool tag0 = tag == 0;
 
-    if (isQueryComponent(component)) {
+    if (auto *query = qobject_cast<AdoQuery *>(component)) {
         if (tag0)
-            component->setProperty("ConnectionString", DbConnString);
+            query->setConnectionString(DbConnString);
         return;
     }
     auto *widget = qobject_cast<QWidget *>(component);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/QueryRoutines.h"
 #include "core/platform/ProcessTable.h"
 #include "core/platform/Registry.h"
 
@@ -12,9 +13,11 @@
 class QObject;
 class QWidget;
 
-// The free routines every part of the programs calls: the common look of the
+// The free routines every part of the programs calls: the two query routines
+// (QueryOpen, QueryExec, from the data access layer), the common look of the
 // forms' components, text and number conversions, the resident-number age
-// rules, window search and button pressing, a message-processing wait.
+// rules, window search and button pressing, starting and ending programs, a
+// message-processing wait and registry reads.
 
 // Gives one component the common look of the forms, by its kind and Tag
 // (its own class or one it derives from decides, in a fixed order). Reads

@@ -1,5 +1,8 @@
 #include "core/widgets/DataGrid.h"
 
+#include "core/db/AdoQuery.h"
+#include "core/widgets/QueryRowSource.h"
+
 #include <QHeaderView>
 
 DataGrid::DataGrid(QWidget *parent)
@@ -29,6 +32,33 @@ DataGrid::DataGrid(QWidget *parent)
             });
 }
 
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setQuery(AdoQuery *query)
+{
+    disconnect(m_queryActive);
+    disconnect(m_queryMoved);
+    auto source = query ? std::make_unique<QueryRowSource>(query) : nullptr;
+    setRowSource(source.get());
+    m_querySource = std::move(source);
+    if (!query)
+        return;
+    m_queryActive = connect(query, &AdoQuery::activeChanged, this, &DataGrid::refresh);
+    m_queryMoved = connect(query, &AdoQuery::currentRowChanged, this, &DataGrid::followCurrentRow);
+}
+
+void DataGrid::followCurrentRow()
+{
+    GridRowSource *source = m_model->source();
+    if (!source || source->currentRow() < 0 || source->currentRow() >= m_model->rowCount())
+        return;
+    if (currentIndex().row() == source->currentRow())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column()
+                                                : qMax(0, horizontalHeader()->logicalIndexAt(0));
+    setCurrentIndex(m_model->index(source->currentRow(), column));
+}
+
 void DataGrid::setRowSource(GridRowSource *source)
 {
     m_model->setSource(source);
@@ -55,11 +85,7 @@ int DataGrid::columnByName(const QString &name) const
 void DataGrid::refresh()
 {
     m_model->reload();
-    GridRowSource *source = m_model->source();
-    if (!source || source->rowCount() == 0)
-        return;
-    const int row = qBound(0, source->currentRow(), source->rowCount() - 1);
-    setCurrentIndex(m_model->index(row, qMax(0, horizontalHeader()->logicalIndexAt(0))));
+    followCurrentRow();
 }
 
 void DataGrid::setSortMark(int column, SortMark mark)

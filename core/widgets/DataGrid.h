@@ -5,6 +5,11 @@
 
 #include <QTableView>
 
+#include <memory>
+
+class AdoQuery;
+class QueryRowSource;
+
 // The data-bound grid of the forms (the RealGrid data-bound grid,
 // `TRealDBGrid`): shows the rows of a query component through its columns,
 // and makes the row the user selects the query's current row. Each column
@@ -18,7 +23,13 @@ public:
     enum class SortMark { None, Ascending, Descending };
 
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
 
+    // Shows the rows of a query component (its data source): the grid
+    // follows each open, close and move of the query, and the row the user
+    // selects becomes the query's current record.
+    void setQuery(AdoQuery *query);
+    // Any other source of rows (not owned); refresh() shows its changes.
     void setRowSource(GridRowSource *source);
     GridRowSource *rowSource() const { return m_model->source(); }
     void setColumns(const QList<DataGridColumn> &columns);
@@ -40,8 +51,12 @@ signals:
 
 private:
     void showSortMarks();
+    void followCurrentRow();
 
     DataGridModel *m_model;
     GridCellDelegate *m_delegate;
     QHash<int, SortMark> m_marks;
+    std::unique_ptr<QueryRowSource> m_querySource;
+    QMetaObject::Connection m_queryActive;
+    QMetaObject::Connection m_queryMoved;
 };

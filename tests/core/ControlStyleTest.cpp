@@ -1,6 +1,7 @@
 #include "core/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/FrameShape.h"
@@ -56,9 +57,8 @@ protected:
         form.resize(400, 300);
 
         for (int tag : {0, 3}) {
-            auto *query = new QObject(&form);
+            auto *query = new AdoQuery(&form);
             query->setObjectName(QStringLiteral("qry_%1").arg(tag));
-            query->setProperty("ConnectionString", QString());
             setComponentTag(query, tag);
         }
     }
@@ -101,9 +101,8 @@ private:
 TEST_F(ControlStyleTest, QueriesWithTagZeroGetTheConnectionString)
 {
     ApplyControlStyleToComponents(&form);
-    EXPECT_EQ(form.findChild<QObject *>("qry_0")->property("ConnectionString").toString(),
-              DbConnString);
-    EXPECT_EQ(form.findChild<QObject *>("qry_3")->property("ConnectionString").toString(), "");
+    EXPECT_EQ(form.findChild<AdoQuery *>("qry_0")->connectionString(), DbConnString);
+    EXPECT_EQ(form.findChild<AdoQuery *>("qry_3")->connectionString(), "");
 }
 
 TEST_F(ControlStyleTest, EditsLabelsAndBoxesWithTagZeroGetTheConfiguredFont)
