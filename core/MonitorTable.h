@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class AdoQuery;
+
+// The monitor table RT_PRES..CD_MONITOR, the one channel between the main
+// program and the display programs: one row per prescription with its
+// dispensing state CFLAG ('1' received, '2' being dispensed, '3' completed
+// and to be announced, '0' or NULL done) and STATE_TIME, the 'HH:NN:SS' of
+// the writer's clock at the last change. The host inserts the rows; the
+// system only updates CFLAG and STATE_TIME.
+//
+// Every poller (the list panel every 5 s, the display programs every 2 s)
+// runs the change test and reloads only when it saw a change. Statements go
+// through the given query component with bound values; a failure is the
+// result false, logged by the query layer and shown to nobody.
+class MonitorTable
+{
+public:
+    // 'HH:NN:SS' (24-hour clock) and 'YYYYMMDD' of a moment.
+    static QString timeText(const QDateTime &moment);
+    static QString dateText(const QDate &date);
+
+    // LastStateTime := time, a change time of the day 'YYYYMMDD'. The main
+    // program stamps the current time when it creates its list panel.
+    static void setLastStateTime(const QString &time, const QString &day);
+    // The day LastStateTime belongs to; empty until a stamp or a change test.
+    static QString lastStateDay();
+
+    // The change test: true when a row of today ('YYYYMMDD') has a
+    // STATE_TIME later than LastStateTime, which then takes the newest such
+    // time. No row or a failed statement: false, nothing changes. On the
+    // first test of a new day LastStateTime starts empty again, so every
+    // change of the new day counts, whatever time the last day ended at.
+    static bool stateChanged(AdoQuery *query, const QString &today);
+
+    // The action bar, dispensing-room PC: the prescription's row becomes '2'
+    // with the current time.
+    static bool setDispensing(AdoQuery *query, const QString &preserial);
+    // The action bar, counter PC, in one transaction: every '3' row of any
+    // date becomes '0', then the prescription's row '3', each statement with
+    // its own reading of the clock. Either both happen or neither.
+    static bool setCompleted(AdoQuery *query, const QString &preserial);
+    // A display program has taken the '3' row to announce: the row becomes
+    // '0' with the display's time (which it also keeps as LastStateTime).
+    static bool setAnnounced(AdoQuery *query, const QString &preserial, const QString &time);
+    // A display program's start: every '3' row of any date becomes '0' with
+    // the given STATE_TIME (the display's LastStateTime, empty at its start).
+    static bool resetCompletions(AdoQuery *query, const QString &time);
+    // The settings dialog's reset of the waiting list: today's '1' and '2'
+    // rows become '0' with the current time.
+    static bool clearWaitingList(AdoQuery *query, const QString &today);
+};
