@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The prescription list's statement: the prescriptions of a period with
+// their customer, insurance kind, dispensing state and payment state, one
+// row per prescription and kind of payment (single or combined).
+//
+// The statement is T-SQL, as the host's server runs it; the embedded engine
+// translates it. The period and the customer enter as bound parameters
+// (":d1", ":d2", ":cuscode"), never as text of the statement.
+class PrescriptionListStatement
+{
+public:
+    // Parameter names, as AdoQuery::bindValue takes them.
+    static QString fromDateParameter() { return QStringLiteral("d1"); }
+    static QString toDateParameter() { return QStringLiteral("d2"); }
+    static QString customerParameter() { return QStringLiteral("cuscode"); }
+
+    // The ORDER BY clauses of the list's order rules.
+    static QString defaultOrderClause();  // " ORDER BY INDATE DESC, DAY_SERIAL DESC "
+    static QString previousOrderClause(); // " ORDER BY INDATE DESC, INTIME DESC "
+
+    // The whole statement: the list's sources, with the customer condition
+    // when withCustomer, then orderClause (a whole " ORDER BY ..." text),
+    // with every run of blanks outside its text literals made one blank.
+    static QString build(bool withCustomer, const QString &orderClause);
+
+    // Every run of blanks of the statement text made one blank; the text
+    // literals ('...', quotes doubled inside) are values and stay as they are.
+    static QString collapseBlankRuns(const QString &sql);
+};

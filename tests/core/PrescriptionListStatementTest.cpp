@@ -1,0 +1,310 @@
+// The prescription list's statement on a small fixture of host rows: which
+// prescriptions it lists, once per kind of payment, and what each column
+// says.
+#include "core/PrescriptionListRow.h"
+#include "core/PrescriptionListStatement.h"
+#include "core/db/AdoQuery.h"
+#include "core/db/DbConnectionPool.h"
+#include "core/db/DbSite.h"
+#include "core/db/QueryRoutines.h"
+#include "standins/host/HostDrive.h"
+#include "support/HostDriveTest.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+const QString kDay = QStringLiteral("20260315");
+
+// One approval row of CD_SUNAB.
+struct Approval
+{
+    const char *kind;      // APPR_GUBUN
+    const char *daeRi;     // DaeRiSunab
+    const char *autoGubun; // AutoGuBun; nullptr for NULL
+    int card = 0;          // pTRADEAMT (+ pTAXAMT 0)
+    int cash = 0;          // nSUPAMT (+ nVATAMT 0)
+    int otcCard = 0;
+    int otcCash = 0;
+};
+
+class PrescriptionListStatementTest : public HostDriveTest
+{
+protected:
+    void SetUp() override
+    {
+        HostDriveTest::SetUp();
+        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=")
+                                  + HostDrive::dataFolder());
+        exec("INSERT INTO RT_BASE.CD_PERSON (CUSCODE, CUSACT, PANAME, PANUM, PHONE, INSNAME, INSCODE, RELATION)"
+             " VALUES ('C1', '1', '김하나', '9001012345678', '010-1234-5678', '김하나', '51234567890', '본인'),"
+             " ('O''1', '1', '오영수', '8505051234567', '', '오영수', '', '본인'),"
+             " ('C9', '0', '삭제된', '7001011234567', '', '', '', ''),"
+             " ('C8', '1', '번호없음', '', '', '', '', '')");
+    }
+    void TearDown() override
+    {
+        DbConnectionPool::closeAll();
+        DbSite::clearEmbedded();
+    }
+
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(database());
+        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
+    }
+    void exec(const char *sql) { exec(QString::fromUtf8(sql)); }
+
+    // A prescription of the day with its sub-header (unless told otherwise),
+    // a note row and a monitor row in state cflag (none when nullptr).
+    void prescription(const QString &serial, const QString &cuscode, const char *pregubun = "0",
+                      const char *gita = "", const char *cflag = "1", bool withSub = true,
+                      const QString &date = kDay)
+    {
+        const int daySerial = serial.right(3).toInt();
+        exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, INDATE, CUSCODE, DAY_SERIAL, PANAME,"
+                            " PANUM, PREGUBUN, REPPASSNO, INSERTTIME, ST1, EDU_CODE, PREPASS, DRLICENSE,"
+                            " ORDERNAME, DRNAME, ELECHK, S_PREP, DRUG_T4, PRICE_C, PRICE_N, PRICE_T,"
+                            " PRICE_P, S_FASTMON) VALUES (?, ?, ?, ?, '', '', ?, '2026031500123',"
+                            " '2026-03-15T09:0' || ? || ':00.000', '1', '', '', '12345', '새솔의원', '이도윤',"
+                            " '1', 3000, 500, 7000, 3500, 10000, 3000, 0)"),
+             {serial, date, cuscode, daySerial, QString::fromLatin1(pregubun), daySerial % 10});
+        if (withSub)
+            exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN_SUB (PRESERIAL, CDAYS, SAMENUM) VALUES (?, 3, 5)"),
+                 {serial});
+        exec(QStringLiteral("INSERT INTO RT_PRES.PS_SUB_BOJO (PRESERIAL, GITA_GUBUN) VALUES (?, ?)"),
+             {serial, QString::fromLatin1(gita)});
+        if (cflag)
+            exec(QStringLiteral("INSERT INTO RT_PRES.CD_MONITOR (INDATE, PRESERIAL, PANAME, CFLAG, STATE_TIME,"
+                                " FORMNAME) VALUES (?, ?, '', ?, '09:00:00', 'FrmPrescriptionEdit')"),
+                 {date, serial, QString::fromLatin1(cflag)});
+    }
+
+    void approval(const QString &serial, const QString &cuscode, const Approval &a, const QString &date = kDay)
+    {
+        exec(QStringLiteral("INSERT INTO RT_PRES.CD_SUNAB (CUSCODE, INDATE, PRESERIAL, APPR_GUBUN, DaeRiSunab,"
+                            " AutoGuBun, pTRADEAMT, nSUPAMT, OTC_CARD, OTC_CASH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {cuscode, date, serial, QString::fromLatin1(a.kind), QString::fromLatin1(a.daeRi),
+              a.autoGubun ? QVariant(QString::fromLatin1(a.autoGubun)) : QVariant(QMetaType(QMetaType::QString)),
+              a.card, a.cash, a.otcCard, a.otcCash});
+    }
+
+    // The list of a period, each row as column name -> value.
+    std::vector<std::map<QString, QVariant>> list(const QString &from = kDay, const QString &to = kDay,
+                                                  const QString &customer = QString())
+    {
+        query.bindValue(PrescriptionListStatement::fromDateParameter(), from);
+        query.bindValue(PrescriptionListStatement::toDateParameter(), to);
+        query.bindValue(PrescriptionListStatement::customerParameter(), customer);
+        const QString sql = PrescriptionListStatement::build(!customer.isEmpty(),
+                                                             PrescriptionListStatement::defaultOrderClause());
+        std::vector<std::map<QString, QVariant>> rows;
+        if (!QueryOpen(&query, sql)) {
+            EXPECT_TRUE(query.lastError().isEmpty()) << query.lastError().toStdString();
+            return rows;
+        }
+        for (int r = 0; r < query.recordCount(); ++r) {
+            std::map<QString, QVariant> row;
+            for (int c = 0; c < query.fieldCount(); ++c)
+                row[query.fieldNames().at(c)] = query.value(r, c);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    static std::vector<QString> column(const std::vector<std::map<QString, QVariant>> &rows, const QString &name)
+    {
+        std::vector<QString> values;
+        for (const auto &row : rows)
+            values.push_back(row.at(name).toString());
+        return values;
+    }
+
+    AdoQuery query;
+};
+
+} // namespace
+
+TEST_F(PrescriptionListStatementTest, EachColumnSaysWhatTheListShows)
+{
+    prescription("20260315000012", "C1", "0", "", "2");
+    approval("20260315000012", "C1", {"1", "1", "", 3000, 0, 200, 0});
+    approval("20260315000012", "C1", {"1", "1", "", 2500, 0, 0, 300});
+    // A direct sale: no dispensing fee, the amount is S_FASTMON.
+    prescription("20260315000013", "C1", "6");
+    exec("UPDATE RT_PRES.PS_MAIN SET S_PREP = 0, S_FASTMON = 4200 WHERE PRESERIAL = '20260315000013'");
+
+    const auto rows = list();
+    ASSERT_EQ(rows.size(), 2u);
+    // Default order: newest date, then highest daily serial first.
+    EXPECT_EQ(column(rows, "PRESERIAL"), (std::vector<QString>{"20260315000013", "20260315000012"}));
+    const auto &r = rows.at(1);
+    const std::map<QString, QString> expected = {
+        {"GUBUN", "보험"}, {"DAYSERIAL", "12"}, {"PRENUM", "00123"}, {"INTIME", "2026-03-15T09:02:00"},
+        {"INDATE", "2026/03/15"}, {"PANUM", "900101-2345678"}, {"PANUM_CRYPT", "900101-23*****"},
+        {"DAY_SERIAL", "12"}, {"PHONE", "010-1234-5678"}, {"PANAME", "김하나"}, {"INSNAME", "김하나"},
+        {"INSCODE", "51234567890"}, {"RELATION", "본인"}, {"ORDERNAME", "새솔의원(이도윤)"}, {"OCR", "1"},
+        {"CUSCODE", "C1"}, {"조제", "3000"}, {"비급여", "500"}, {"청구액", "7000"}, {"입금", "3500"},
+        {"급여", "7000"}, {"약제비", "10500"}, {"본인", "3500"}, {"TDAYS", "5"},
+        // The larger card amount, the over-the-counter parts summed.
+        {"PRICE_CARD", "3000"}, {"PRICE_CASH", "0"}, {"PRICE_OTC", "500"}, {"PAY_TOTAL", "3500"},
+        {"PAYCHK", "카드결제"}, {"CFLAG", "2"}, {"JSTATUS", "조제"}, {"PRE_MEMO", ""}, {"DaeRiSunab", "1"}};
+    for (const auto &[name, value] : expected) {
+        ASSERT_TRUE(r.count(name)) << name.toStdString();
+        EXPECT_EQ(AdoField(name, r.at(name)).asString(), value) << name.toStdString();
+    }
+    EXPECT_EQ(AdoField("본인", rows.at(0).at("본인")).asString(), "4200");
+    EXPECT_EQ(AdoField("약제비", rows.at(0).at("약제비")).asString(), "4200");
+    EXPECT_EQ(rows.at(0).at("GUBUN").toString(), "본인");
+}
+
+TEST_F(PrescriptionListStatementTest, OnlyPrescriptionsWithTheirSubHeaderAreListedCustomerOrNot)
+{
+    prescription("20260315000001", "C1");
+    prescription("20260315000002", "C1", "0", "", "1", false); // no sub-header
+    prescription("20260315000003", "NOBODY");                  // no customer row
+    prescription("20260315000004", "C9");                      // an inactive customer
+    prescription("20260315000005", "C8");                      // no resident number
+    prescription("20260314000009", "C1", "0", "", "1", true, "20260314");
+
+    const auto rows = list();
+    EXPECT_EQ(column(rows, "PRESERIAL"),
+              (std::vector<QString>{"20260315000005", "20260315000004", "20260315000003", "20260315000001"}));
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows.at(i).at("PRESERIAL").toString().toStdString());
+        EXPECT_EQ(AdoField("PANAME", rows.at(i).at("PANAME")).asString(), "");
+        EXPECT_EQ(AdoField("PANUM", rows.at(i).at("PANUM")).asString(), "");
+        EXPECT_EQ(AdoField("PANUM_CRYPT", rows.at(i).at("PANUM_CRYPT")).asString(), "");
+        // The row keeps the prescription's own customer code.
+        EXPECT_FALSE(rows.at(i).at("CUSCODE").toString().isEmpty());
+    }
+    EXPECT_EQ(list("20260314", "20260315").size(), 5u);
+    EXPECT_EQ(list("20260316", "20260320").size(), 0u);
+}
+
+TEST_F(PrescriptionListStatementTest, EveryKindStateAndPaymentHasItsText)
+{
+    struct Case
+    {
+        const char *serial;
+        const char *pregubun;
+        const char *gita;
+        const char *cflag;
+        std::vector<Approval> approvals;
+        const char *gubun;
+        const char *jstatus; // nullptr: NULL
+        std::vector<QString> paychk; // one per listed row, in the order of DaeRiSunab
+    };
+    const std::vector<Case> cases = {
+        {"20260315000101", "0", "", "1", {}, "보험", "접수", {""}},
+        {"20260315000102", "1", "", "2", {{"1", "1", ""}}, "급여", "조제", {"카드결제"}},
+        {"20260315000103", "2", "", "3", {{"3", "1", ""}}, "산재", "완료", {"카드결제"}},
+        {"20260315000104", "3", "", "0", {{"4", "2", ""}}, "자동차", "완료", {"카드합산"}},
+        {"20260315000105", "4", "9", nullptr, {{"9", "1", ""}}, "장기", "완료", {"타사카드"}},
+        {"20260315000106", "4", "", "9", {{"A", "1", ""}}, "보훈", nullptr, {"타사현금"}},
+        {"20260315000107", "5", "", "1", {{"D", "1", ""}}, "공상", "접수", {"대리승인"}},
+        {"20260315000108", "6", "", "1", {{"2", "2", ""}}, "본인", "접수", {"현금합산"}},
+        {"20260315000109", "7", "", "1", {{"2", "1", ""}}, "차상위1", "접수", {"현금승인"}},
+        // The automatic receipt of a cash payment and a cancelled card
+        // approval do not count as paid.
+        {"20260315000110", "8", "", "1", {{"2", "1", "1"}}, "희귀", "접수", {""}},
+        {"20260315000111", "9", "", "1", {{"5", "1", ""}}, "비급여", "접수", {""}},
+        {"20260315000112", "E", "", "1", {}, "차상위2", "접수", {""}},
+        {"20260315000113", "F", "", "1", {}, "차상위2", "접수", {""}},
+        {"20260315000114", "X", "", "1", {}, "기타", "접수", {""}},
+        // A combined payment gives a row of its own beside the single one.
+        {"20260315000115", "0", "", "1", {{"1", "1", ""}, {"1", "2", ""}}, "보험", "접수", {"카드결제", "카드합산"}},
+    };
+    for (const Case &c : cases) {
+        prescription(QString::fromLatin1(c.serial), "C1", c.pregubun, c.gita, c.cflag);
+        for (const Approval &a : c.approvals)
+            approval(QString::fromLatin1(c.serial), "C1", a);
+    }
+    // A monitor row of another host form is not the list's.
+    exec("UPDATE RT_PRES.CD_MONITOR SET FORMNAME = 'FrmOther', CFLAG = '2' WHERE PRESERIAL = '20260315000103'");
+
+    std::map<QString, std::vector<const std::map<QString, QVariant> *>> bySerial;
+    const auto rows = list();
+    for (const auto &row : rows)
+        bySerial[row.at("PRESERIAL").toString()].push_back(&row);
+    ASSERT_EQ(bySerial.size(), cases.size());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.serial);
+        auto &found = bySerial[QString::fromLatin1(c.serial)];
+        ASSERT_EQ(found.size(), c.paychk.size());
+        std::sort(found.begin(), found.end(), [](auto *a, auto *b) {
+            return a->at("DaeRiSunab").toString() < b->at("DaeRiSunab").toString();
+        });
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i]->at("GUBUN").toString(), QString::fromUtf8(c.gubun));
+            if (c.jstatus)
+                EXPECT_EQ(found[i]->at("JSTATUS").toString(), QString::fromUtf8(c.jstatus));
+            else
+                EXPECT_TRUE(found[i]->at("JSTATUS").isNull());
+            EXPECT_EQ(found[i]->at("PAYCHK").toString(), c.paychk[i]);
+        }
+    }
+    EXPECT_EQ(bySerial["20260315000105"].front()->at("CFLAG").toString(), "0");
+    EXPECT_EQ(bySerial["20260315000103"].front()->at("CFLAG").toString(), "0");
+}
+
+TEST_F(PrescriptionListStatementTest, TheCustomerFilterTakesAnyCodeAsAValue)
+{
+    prescription("20260315000001", "C1");
+    prescription("20260315000002", "O'1");
+    prescription("20260315000003", "O'1");
+    prescription("20260315000004", "NOBODY");
+
+    EXPECT_EQ(column(list(kDay, kDay, "O'1"), "PRESERIAL"),
+              (std::vector<QString>{"20260315000003", "20260315000002"}));
+    EXPECT_EQ(column(list(kDay, kDay, "C1"), "PRESERIAL"), (std::vector<QString>{"20260315000001"}));
+    // A code that would change the statement were it text of it.
+    EXPECT_EQ(list(kDay, kDay, "x' OR '1'='1").size(), 0u);
+    EXPECT_EQ(list().size(), 4u);
+}
+
+TEST_F(PrescriptionListStatementTest, TheCurrentRowReadsAsTypedFields)
+{
+    prescription("20260315000021", "C1");
+    exec("UPDATE RT_PRES.PS_MAIN SET ELECHK = '3' WHERE PRESERIAL = '20260315000021'");
+    approval("20260315000021", "C1", {"2", "1", "", 0, 3500, 0, 1200});
+    const auto rows = list();
+    ASSERT_EQ(rows.size(), 1u);
+    const PrescriptionListRow row = PrescriptionListRow::current(query);
+    EXPECT_EQ(row.PRESERIAL, "20260315000021");
+    EXPECT_EQ(row.CUSCODE, "C1");
+    EXPECT_EQ(row.INDATE, "2026/03/15");
+    EXPECT_EQ(row.PANAME, "김하나");
+    EXPECT_EQ(row.PANUM, "900101-2345678");
+    EXPECT_EQ(row.DAY_SERIAL, 21);
+    EXPECT_EQ(row.OCR, "3");
+    EXPECT_EQ(row.PAYCHK, "현금승인");
+    EXPECT_EQ(row.JSTATUS, "접수");
+    EXPECT_EQ(row.OwnAmount, 3500);
+    EXPECT_EQ(row.PAY_TOTAL, 4700);
+    EXPECT_EQ(row.PRICE_OTC, 1200);
+
+    query.close();
+    const PrescriptionListRow none = PrescriptionListRow::current(query);
+    EXPECT_TRUE(none.PRESERIAL.isEmpty());
+    EXPECT_EQ(none.PAY_TOTAL, 0);
+}
+
+TEST(PrescriptionListStatement, BlankRunsCollapseInTheTextButNotInValues)
+{
+    EXPECT_EQ(PrescriptionListStatement::collapseBlankRuns("SELECT   A  FROM T WHERE X = 'a  b' AND Y = 'it''s   '  "),
+              "SELECT A FROM T WHERE X = 'a  b' AND Y = 'it''s   ' ");
+    const QString sql = PrescriptionListStatement::build(true, QStringLiteral(" ORDER BY PANAME  ASC"));
+    EXPECT_FALSE(sql.contains(QLatin1String("  ")));
+    EXPECT_TRUE(sql.endsWith(QLatin1String(" WHERE B.CUSCODE = :cuscode ORDER BY PANAME ASC")));
+    EXPECT_FALSE(PrescriptionListStatement::build(false, {}).contains(QLatin1String(":cuscode")));
+}
