@@ -190,11 +190,6 @@ constexpr HostIniKey kKeys[] = {
 TVxPersonSetRecord TVxPersonSet;
 
 TVxPersonSetRecord::TVxPersonSetRecord()
-    : HostIniRecord(keyTable())
+    : HostIniRecord(kKeys)
 {
-}
-
-std::span<const HostIniKey> TVxPersonSetRecord::keyTable()
-{
-    return kKeys;
 }

@@ -16,8 +16,6 @@ public:
     // The host suite's folder ("C:\RT4400V6"), set by the start-up load; the
     // loaders read the host INI in it.
     QString HostDir;
-
-    static std::span<const HostIniKey> keyTable();
 };
 
 extern TVxPersonSetRecord TVxPersonSet;

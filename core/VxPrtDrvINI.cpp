@@ -48,11 +48,6 @@ constexpr HostIniKey kKeys[] = {
 TVxPrtDrvINIRecord TVxPrtDrvINI;
 
 TVxPrtDrvINIRecord::TVxPrtDrvINIRecord()
-    : HostIniRecord(keyTable())
+    : HostIniRecord(kKeys)
 {
-}
-
-std::span<const HostIniKey> TVxPrtDrvINIRecord::keyTable()
-{
-    return kKeys;
 }

@@ -10,8 +10,6 @@ class TVxPrtDrvINIRecord : public HostIniRecord
 {
 public:
     TVxPrtDrvINIRecord();
-
-    static std::span<const HostIniKey> keyTable();
 };
 
 extern TVxPrtDrvINIRecord TVxPrtDrvINI;

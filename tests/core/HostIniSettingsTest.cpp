@@ -6,6 +6,8 @@
 
 #include "support/TempDrive.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,21 @@ TEST(AnsiText, CutsAtCharacterBoundariesOfTheCodePage)
     for (const Case &c : cases)
         EXPECT_EQ(AnsiText::left(c.text, c.bytes), c.expected) << c.text.toStdString() << " " << c.bytes;
     EXPECT_EQ(AnsiText::byteLength(QStringLiteral("홍길동ab")), 8);
+}
+
+TEST(HostIniRecord, EachKeyNamesOneField)
+{
+    for (const HostIniRecord *record : {static_cast<const HostIniRecord *>(&TVxPersonSet),
+                                        static_cast<const HostIniRecord *>(&TVxPrtDrvINI)}) {
+        QSet<QString> names;
+        for (const HostIniKey &key : record->keys()) {
+            const QString name = key.key.toString().toCaseFolded();
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+            names.insert(name);
+        }
+    }
+    EXPECT_EQ(TVxPersonSet.keys().size(), 165u);
+    EXPECT_EQ(TVxPrtDrvINI.keys().size(), 34u);
 }
 
 TEST_F(HostIniSettingsTest, MissingKeysTakeTheBuiltInDefaults)
