@@ -9,6 +9,7 @@
 #include "core/Unit_MsgBox.h"
 #include "core/db/AdoConnection.h"
 #include "core/db/AdoQuery.h"
+#include "core/db/ConnectionString.h"
 #include "core/db/DbEngine.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
@@ -58,52 +59,11 @@ QString providerText(const QString &provider)
     return provider.endsWith(QLatin1Char(';')) ? provider : provider + QLatin1Char(';');
 }
 
-QString probeConnectionString(const QString &provider, const QString &address, const QString &user,
-                              const QString &password)
+// The temporary connection of an attach, for the login that worked.
+QString attachFor(const QString &name)
 {
-    using LoginChecks::connectionValue;
-    const QString source = QStringLiteral("Data Source=") + connectionValue(address + kInstanceSuffix);
-    if (!user.isEmpty())
-        return QStringLiteral("Provider=") + providerText(provider) + QStringLiteral("Password=")
-               + connectionValue(password) + QStringLiteral(";Persist Security Info=True;User ID=")
-               + connectionValue(user) + QLatin1Char(';') + source;
-    return QStringLiteral("Provider=") + providerText(provider)
-           + QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;") + source;
-}
-
-QString mainConnectionString(const QString &provider, const QString &address, const QString &user,
-                             const QString &password)
-{
-    using LoginChecks::connectionValue;
-    const QString tail = QStringLiteral("Initial Catalog=master;Packet Size=4096;Data Source=")
-                         + connectionValue(address + kInstanceSuffix);
-    if (!user.isEmpty())
-        return QStringLiteral("Provider=") + providerText(provider) + QStringLiteral("User ID=")
-               + connectionValue(user) + QStringLiteral(";Password=") + connectionValue(password)
-               + QStringLiteral(";Persist Security Info=True;") + tail;
-    return QStringLiteral("Provider=") + providerText(provider)
-           + QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;") + tail;
-}
-
-// The string of a temporary connection that names the database's file, so
-// that the server attaches the database when it is not attached.
-QString attachConnectionString(const QString &name)
-{
-    using LoginChecks::connectionValue;
     const TLoginSharedRecord &s = LoginShared;
-    const QString provider = providerText(s.Provider);
-    const QString source = connectionValue(s.ServerAddress + kInstanceSuffix);
-    const QString file = connectionValue(QStringLiteral("C:\\RT4400V6\\DATA\\") + name + QStringLiteral(".MDF"));
-    if (!s.User.isEmpty())
-        return QStringLiteral("Provider=") + provider + QStringLiteral("Password=") + connectionValue(s.Password)
-               + QStringLiteral(";Persist Security Info=True;User ID=") + connectionValue(s.User)
-               + QStringLiteral(";Initial Catalog=") + name + QStringLiteral(";Data Source=") + source
-               + QStringLiteral(";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=")
-               + connectionValue(s.ServerAddress) + QStringLiteral(";Initial File Name=") + file
-               + QStringLiteral(";Use Encryption for Data=False;Tag with column collation when possible=False");
-    return QStringLiteral("Provider=") + provider + QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;")
-           + QStringLiteral("Initial Catalog=") + name + QStringLiteral(";Data Source=") + source
-           + QStringLiteral(";Initial File Name=") + file + QLatin1Char(';');
+    return LoginStrings::attachString(s.Provider, s.ServerAddress, s.User, s.Password, name);
 }
 
 std::unique_ptr<DbEngine> loginEngine()
@@ -211,6 +171,55 @@ QString connectionValue(const QString &value)
 
 } // namespace LoginChecks
 
+namespace LoginStrings {
+
+QString probeString(const QString &provider, const QString &address, const QString &user,
+                    const QString &password)
+{
+    using LoginChecks::connectionValue;
+    const QString source = QStringLiteral("Data Source=") + connectionValue(address + kInstanceSuffix);
+    if (!user.isEmpty())
+        return QStringLiteral("Provider=") + providerText(provider) + QStringLiteral("Password=")
+               + connectionValue(password) + QStringLiteral(";Persist Security Info=True;User ID=")
+               + connectionValue(user) + QLatin1Char(';') + source;
+    return QStringLiteral("Provider=") + providerText(provider)
+           + QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;") + source;
+}
+
+QString mainString(const QString &provider, const QString &address, const QString &user,
+                   const QString &password)
+{
+    using LoginChecks::connectionValue;
+    const QString tail = QStringLiteral("Initial Catalog=master;Packet Size=4096;Data Source=")
+                         + connectionValue(address + kInstanceSuffix);
+    if (!user.isEmpty())
+        return QStringLiteral("Provider=") + providerText(provider) + QStringLiteral("User ID=")
+               + connectionValue(user) + QStringLiteral(";Password=") + connectionValue(password)
+               + QStringLiteral(";Persist Security Info=True;") + tail;
+    return QStringLiteral("Provider=") + providerText(provider)
+           + QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;") + tail;
+}
+
+QString attachString(const QString &provider, const QString &address, const QString &user,
+                     const QString &password, const QString &name)
+{
+    using LoginChecks::connectionValue;
+    const QString source = connectionValue(address + kInstanceSuffix);
+    const QString file = connectionValue(QStringLiteral("C:\\RT4400V6\\DATA\\") + name + QStringLiteral(".MDF"));
+    if (!user.isEmpty())
+        return QStringLiteral("Provider=") + providerText(provider) + QStringLiteral("Password=")
+               + connectionValue(password) + QStringLiteral(";Persist Security Info=True;User ID=")
+               + connectionValue(user) + QStringLiteral(";Initial Catalog=") + name + QStringLiteral(";Data Source=") + source
+               + QStringLiteral(";Use Procedure for Prepare=1;Auto Translate=True;Packet Size=4096;Workstation ID=")
+               + connectionValue(address) + QStringLiteral(";Initial File Name=") + file
+               + QStringLiteral(";Use Encryption for Data=False;Tag with column collation when possible=False");
+    return QStringLiteral("Provider=") + providerText(provider)
+           + QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=") + name
+           + QStringLiteral(";Data Source=") + source + QStringLiteral(";Initial File Name=") + file + QLatin1Char(';');
+}
+
+} // namespace LoginStrings
+
 // ---------------------------------------------------------------------------
 // Machine, services and names
 
@@ -255,7 +264,7 @@ QString ResolveHostIP(const QString &HostName)
 bool TrySqlLogin(AdoQuery *Query, const QString &Provider, const QString &Address, const QString &User,
                  const QString &Password)
 {
-    const QString connection = probeConnectionString(Provider, Address, User, Password);
+    const QString connection = LoginStrings::probeString(Provider, Address, User, Password);
     if (Query) {
         Query->close();
         Query->setConnectionString(connection);
@@ -285,7 +294,7 @@ int AttachDatabases(int Kind, const QString &Name)
                 for (const QString &name : DbSite::coreDatabases()) {
                     engine->databaseRegistered(name);
                     QString error;
-                    const bool ok = engine->attachDatabase(name, attachConnectionString(name), &error)
+                    const bool ok = engine->attachDatabase(name, attachFor(name), &error)
                                     && engine->setMultiUser(name, &error);
                     if (!ok) {
                         qCWarning(lcLogin).noquote() << "database" << name << "cannot be opened:" << error;
@@ -306,7 +315,7 @@ int AttachDatabases(int Kind, const QString &Name)
                 return 0;
             }
             engine->databaseRegistered(Name);
-            const QString connection = attachConnectionString(Name);
+            const QString connection = attachFor(Name);
             QString error;
             bool ok = engine->probeDatabase(Name, connection, &error);
             if (!ok) {
@@ -450,7 +459,7 @@ void TLOGIN_CLASS::startUp()
 
     // 9. The main connection.
     MainConnection = std::make_unique<AdoConnection>();
-    shared.ConnectionString = mainConnectionString(Provider, shared.ServerAddress, shared.User, shared.Password);
+    shared.ConnectionString = LoginStrings::mainString(Provider, shared.ServerAddress, shared.User, shared.Password);
     MainConnection->setConnectionString(shared.ConnectionString);
     shared.Query1->setConnectionString(shared.ConnectionString);
     shared.Query2->setConnectionString(shared.ConnectionString);
@@ -566,7 +575,8 @@ void TLOGIN_CLASS::ReadIni()
 
     Provider = readText(kDataPathSection, QStringLiteral("DBCONTYPE"), kDefaultProvider, 0).trimmed();
     if (!LoginChecks::isProvider(Provider)) {
-        qCWarning(lcLogin) << "the provider" << Provider << "of the host INI is not known; using" << kDefaultProvider;
+        qCWarning(lcLogin) << "the provider" << ConnectionString::maskSecrets(Provider)
+                           << "of the host INI is not known; using" << kDefaultProvider;
         Provider = kDefaultProvider;
     }
 }

@@ -190,3 +190,19 @@ bool isProvider(const QString &provider);
 // character that would end or change the keyword.
 QString connectionValue(const QString &value);
 } // namespace LoginChecks
+
+// The connection strings of the start-up, in the host's SQL Server forms (the
+// embedded engine takes only their provider from them). The provider carries
+// its closing ';' (one is added when it lacks it); an empty user is
+// integrated security; values go through LoginChecks::connectionValue.
+namespace LoginStrings {
+// The login probe's string.
+QString probeString(const QString &provider, const QString &address, const QString &user, const QString &password);
+// The main connection's string (Initial Catalog master).
+QString mainString(const QString &provider, const QString &address, const QString &user, const QString &password);
+// A temporary connection that names the database's file "C:\RT4400V6\DATA\"
+// + name + ".MDF", so that the server attaches it when it is not attached.
+// The name must be a plain database name.
+QString attachString(const QString &provider, const QString &address, const QString &user, const QString &password,
+                     const QString &name);
+} // namespace LoginStrings

@@ -4,6 +4,7 @@
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoConnection.h"
+#include "core/db/ConnectionString.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/platform/CodePage.h"
@@ -403,6 +404,46 @@ TEST(LoginChecks, Values)
     EXPECT_EQ(LoginChecks::connectionValue(QStringLiteral("sa")), QStringLiteral("sa"));
     EXPECT_EQ(LoginChecks::connectionValue(QStringLiteral("p;w\"d")), QStringLiteral("\"p;w\"\"d\""));
     EXPECT_EQ(LoginChecks::connectionValue(QStringLiteral(" x")), QStringLiteral("\" x\""));
+}
+
+TEST(LoginStrings, TheServersFormsWithValuesKeptWhole)
+{
+    using namespace LoginStrings;
+    const QString provider = QStringLiteral("SQLNCLI.1;");
+    const QString address = QStringLiteral("192.168.0.10");
+    EXPECT_EQ(probeString(provider, address, QStringLiteral("sa"), QStringLiteral("pw")),
+              QStringLiteral("Provider=SQLNCLI.1;Password=pw;Persist Security Info=True;User ID=sa;"
+                             "Data Source=192.168.0.10\\RT4405"));
+    EXPECT_EQ(probeString(QStringLiteral("SQLOLEDB.1"), address, QString(), QString()),
+              QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
+                             "Data Source=192.168.0.10\\RT4405"));
+    EXPECT_EQ(mainString(provider, address, QStringLiteral("sa"), QStringLiteral("pw")),
+              QStringLiteral("Provider=SQLNCLI.1;User ID=sa;Password=pw;Persist Security Info=True;"
+                             "Initial Catalog=master;Packet Size=4096;Data Source=192.168.0.10\\RT4405"));
+    EXPECT_EQ(attachString(provider, address, QString(), QString(), QStringLiteral("RT_BASE")),
+              QStringLiteral("Provider=SQLNCLI.1;Integrated Security=SSPI;Persist Security Info=False;"
+                             "Initial Catalog=RT_BASE;Data Source=192.168.0.10\\RT4405;"
+                             "Initial File Name=C:\\RT4400V6\\DATA\\RT_BASE.MDF;"));
+    EXPECT_EQ(attachString(provider, address, QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("RT_PRES")),
+              QStringLiteral("Provider=SQLNCLI.1;Password=pw;Persist Security Info=True;User ID=sa;"
+                             "Initial Catalog=RT_PRES;Data Source=192.168.0.10\\RT4405;Use Procedure for Prepare=1;"
+                             "Auto Translate=True;Packet Size=4096;Workstation ID=192.168.0.10;"
+                             "Initial File Name=C:\\RT4400V6\\DATA\\RT_PRES.MDF;Use Encryption for Data=False;"
+                             "Tag with column collation when possible=False"));
+
+    // A password or user with the separators of the string stays one value.
+    const QString password = QStringLiteral("a;Initial File Name=x\"\"");
+    for (const QString &text : {probeString(provider, address, QStringLiteral("s a;"), password),
+                                mainString(provider, address, QStringLiteral("s a;"), password),
+                                attachString(provider, address, QStringLiteral("s a;"), password,
+                                             QStringLiteral("RT_BASE"))}) {
+        const ConnectionString parsed(text);
+        ASSERT_TRUE(parsed.isValid()) << parsed.error().toStdString();
+        EXPECT_EQ(parsed.value(QStringLiteral("Password")), password);
+        EXPECT_EQ(parsed.value(QStringLiteral("User ID")), QStringLiteral("s a;"));
+        EXPECT_EQ(parsed.value(QStringLiteral("Data Source")), QStringLiteral("192.168.0.10\\RT4405"));
+        EXPECT_FALSE(parsed.value(QStringLiteral("Initial File Name")).endsWith(QLatin1Char('x')));
+    }
 }
 
 } // namespace
