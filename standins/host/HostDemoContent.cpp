@@ -163,9 +163,12 @@ enum class Pay {
     CardCancelledAgain, // cancelled, then approved again
     CashCancelled,
     OtherCard,          // paid through another company's terminal
+    OtherCash,          // a cash receipt through another company's terminal
     Proxy,              // proxy approval
     CombinedMain,       // one card approval for this and its partner
-    CombinedPart
+    CombinedPart,
+    CombinedCashMain,   // one cash receipt for a sale and a prescription of its customer
+    CombinedCashPart
 };
 
 struct Dose
@@ -183,6 +186,8 @@ struct Prescription
     int seconds = 0; // entry time of day
     int person = 0;
     int regimen = 0;
+    char insurance = '0'; // PREGUBUN
+    bool longTerm = false; // a '4' prescription of long-term care (note kind '9')
     std::vector<Dose> doses;
     bool scanner = false;
     Pay pay = Pay::None;
@@ -216,25 +221,27 @@ struct TodayVisit
     char state;
     bool scanner;
     int doubledLine; // a line whose dose changed since the last visit, or -1
+    char insurance;  // the visit's own insurance kind; 0: the customer's
 };
 
 // Today, in order of arrival: done, completed and waiting to be announced,
-// being dispensed, received.
+// being dispensed, received. Between them the day's list shows every
+// insurance kind and every payment state.
 const TodayVisit kToday[] = {
-    {25, "고혈압", Pay::Card, '0', false, -1}, // 배순자
-    {0, "소아 감기", Pay::CashReceipt, '0', false, -1}, // 김하준
-    {11, "근육통", Pay::Card, '0', true, -1}, // 오예린
-    {28, "당뇨", Pay::AutoReceipt, '0', false, 0}, // 남기철
-    {16, "감기", Pay::Card, '0', false, -1}, // 안성호
-    {2, "소아 감기", Pay::None, '0', false, -1}, // 박도윤
-    {39, "피부염", Pay::Card, '0', false, -1}, // 진수아
-    {19, "위염·비타민", Pay::CashReceipt, '0', false, -1}, // 홍정희
-    {32, "심혈관 예방", Pay::Card, '3', false, -1}, // 곽만수
-    {12, "부비동염", Pay::None, '2', true, -1}, // 서준혁
-    {36, "안구건조", Pay::None, '2', false, -1}, // 왕리나
-    {33, "직접조제", Pay::None, '1', false, -1}, // 성복순
-    {8, "감기", Pay::CombinedMain, '1', false, -1}, // 장민재
-    {8, "피부염", Pay::CombinedPart, '1', false, -1}, // 장민재
+    {25, "고혈압", Pay::Card, '0', false, -1, 0}, // 배순자
+    {0, "소아 감기", Pay::CashReceipt, '0', false, -1, 'E'}, // 김하준
+    {11, "근육통", Pay::OtherCard, '0', true, -1, '3'}, // 오예린, car accident
+    {28, "당뇨", Pay::AutoReceipt, '0', false, 0, '8'}, // 남기철
+    {16, "감기", Pay::CombinedCashPart, '0', false, -1, '5'}, // 안성호, with his sale
+    {2, "소아 감기", Pay::None, '0', false, -1, '7'}, // 박도윤
+    {39, "피부염", Pay::Proxy, '0', false, -1, '9'}, // 진수아
+    {19, "위염·비타민", Pay::OtherCash, '0', false, -1, '1'}, // 홍정희
+    {32, "심혈관 예방", Pay::Card, '3', false, -1, 0}, // 곽만수
+    {12, "부비동염", Pay::None, '2', true, -1, '4'}, // 서준혁, national merit
+    {36, "안구건조", Pay::None, '2', false, -1, '2'}, // 왕리나, industrial accident
+    {33, "직접조제", Pay::None, '1', false, -1, 0}, // 성복순
+    {8, "감기", Pay::CombinedMain, '1', false, -1, 0}, // 장민재
+    {8, "피부염", Pay::CombinedPart, '1', false, -1, 'C'}, // 장민재, a kind the list calls "other"
 };
 
 // Today's sales over the counter, each after the prescription of that index.
@@ -249,7 +256,7 @@ struct TodaySale
 
 const TodaySale kTodaySales[] = {
     {2, -1, {{0, 1}, {8, 2}}, 0, Pay::Card}, // a walk-in customer
-    {4, 16, {{4, 2}, {3, 1}}, 500, Pay::CashReceipt}, // 안성호
+    {4, 16, {{4, 2}, {3, 1}}, 500, Pay::CombinedCashMain}, // 안성호, with his prescription
     {8, -1, {{1, 1}, {0, 0}}, 0, Pay::None}, // a walk-in customer
     {11, 11, {{2, 1}, {0, 0}}, 0, Pay::None}, // 오예린
 };
@@ -367,6 +374,8 @@ private:
         p.date = date;
         p.person = person;
         p.regimen = regimen;
+        p.insurance = m_people[size_t(person)].insurance;
+        p.longTerm = p.insurance == '4';
         p.doses = dosesOf(regimen, m_people[size_t(person)]);
         m_prescriptions.push_back(p);
         return int(m_prescriptions.size()) - 1;
@@ -395,6 +404,10 @@ private:
             p.pay = visit.pay;
             p.state = visit.state;
             p.scanner = visit.scanner;
+            if (visit.insurance) {
+                p.insurance = visit.insurance;
+                p.longTerm = false;
+            }
             if (visit.doubledLine >= 0)
                 p.doses[size_t(visit.doubledLine)].quantity *= 2;
             indices.push_back(index);
@@ -535,7 +548,7 @@ private:
         p.priceT = round10(double(insured + full + p.prep));
         const qint64 base = p.priceT - full;
         qint64 share = 0;
-        switch (person.insurance) {
+        switch (p.insurance) {
         case '1':
         case '7':
         case 'E':
@@ -877,7 +890,7 @@ private:
                 "RT_PRES.PS_MAIN",
                 {{"PRESERIAL", p.number}, {"INDATE", ymd(p.date)}, {"CUSCODE", person.code},
                  {"DAY_SERIAL", p.serial}, {"PANAME", person.name}, {"PANUM", person.panum},
-                 {"PREGUBUN", QString(QLatin1Char(direct ? '6' : person.insurance))},
+                 {"PREGUBUN", QString(QLatin1Char(direct ? '6' : p.insurance))},
                  {"REPPASSNO", direct ? blank()
                                       : ymd(p.date) + QStringLiteral("%1").arg(
                                             m_random.between(100, 999), 5, 10, QLatin1Char('0'))},
@@ -893,7 +906,7 @@ private:
                           {{"PRESERIAL", p.number}, {"CDAYS", days}, {"SAMENUM", 0}});
             m_rows.insert("RT_PRES.PS_SUB_BOJO",
                           {{"PRESERIAL", p.number},
-                           {"GITA_GUBUN", person.insurance == '4' ? u("9") : blank()},
+                           {"GITA_GUBUN", p.longTerm ? u("9") : blank()},
                            {"CAN_MEMO", u(regimen.note)},
                            {"EDI_MEMO", p.person == 31 ? u("보호자 대리수령") : blank()}});
             int line = 0;
@@ -1054,6 +1067,18 @@ private:
             m_rows.insert("RT_PRES.CD_SUNAB", row);
             return;
         }
+        case Pay::OtherCash: {
+            Values row = cashRow(person.code, p.date, p.serial, p.number, p.priceN, 0, paid, position,
+                                 identityOf(&person), false);
+            assign(row, "APPR_GUBUN", u("A"));
+            assign(row, "nCHK_GUBUN", u("TASA"));
+            m_rows.insert("RT_PRES.CD_SUNAB", row);
+            return;
+        }
+        case Pay::CombinedCashMain:
+        case Pay::CombinedCashPart:
+            // Written with the sale it was paid with.
+            return;
         case Pay::CombinedMain:
         case Pay::CombinedPart: {
             // Written once, by the main item, after both were received.
@@ -1105,6 +1130,10 @@ private:
             if (s.received <= 0)
                 continue;
             const int paid = later(s.date, s.seconds, 1);
+            if (s.pay == Pay::CombinedCashMain) {
+                writeCombinedCash(s, *person, paid);
+                continue;
+            }
             if (s.pay == Pay::Card)
                 m_rows.insert("RT_PRES.CD_SUNAB",
                               cardRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3'));
@@ -1113,6 +1142,36 @@ private:
                               cashRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3',
                                       identityOf(person), false));
         }
+    }
+
+    // One cash receipt for a sale and the customer's prescription of the
+    // day: the sale's row carries the whole amount, the prescription's row
+    // is marked as part of the combined payment.
+    void writeCombinedCash(const Sale &s, const Person &person, int seconds)
+    {
+        const Prescription *part = nullptr;
+        for (const Prescription &p : m_prescriptions)
+            if (p.date == s.date && p.pay == Pay::CombinedCashPart && &m_people[size_t(p.person)] == &person)
+                part = &p;
+        if (!part) {
+            m_rows.fail(QStringLiteral("a combined cash receipt without its prescription"));
+            return;
+        }
+        const QString identity = identityOf(&person);
+        Values main = cashRow(person.code, s.date, s.serial, s.number, part->priceN, s.received, seconds,
+                              '3', identity, false);
+        assign(main, "TEMP_4", 1);
+        Values other = cashRow(person.code, part->date, part->serial, part->number, part->priceN, 0,
+                               seconds, '1', identity, false);
+        for (const char *column : {"nAUDATE", "nTRDNO", "nAPPROVAL_NUM", "APPR_DATE"}) {
+            for (const auto &[name, value] : main)
+                if (qstrcmp(name, column) == 0)
+                    assign(other, column, value);
+        }
+        assign(other, "DaeRiSunab", u("2"));
+        assign(other, "TEMP_4", 1);
+        m_rows.insert("RT_PRES.CD_SUNAB", main);
+        m_rows.insert("RT_PRES.CD_SUNAB", other);
     }
 
     // Stock received from the suppliers every few days; the wholesaler of the

@@ -2,7 +2,13 @@
 // demo drive what each panel is to show.
 #include "SqlRows.h"
 
+#include "core/PrescriptionListStatement.h"
+#include "core/db/AdoQuery.h"
+#include "core/db/DbConnectionPool.h"
+#include "core/db/DbSite.h"
+#include "core/db/QueryRoutines.h"
 #include "core/db/TsqlBatch.h"
+#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 
 #include <QSet>
@@ -109,6 +115,36 @@ TEST_F(DemoStatementsTest, TheListShowsTodayInEveryStateAndPaymentKind)
     for (const QString &masked : list.values("PANUM_CRYPT"))
         EXPECT_TRUE(masked.endsWith(QLatin1String("*****")) && masked.size() == 14)
             << masked.toStdString();
+}
+
+// The list panel's own statement on the demo day: every insurance kind,
+// dispensing state and payment state is there to be seen.
+TEST_F(DemoStatementsTest, TheDemoDayListsEveryKindStateAndPayment)
+{
+    AdoQuery query;
+    query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
+    query.bindValue(PrescriptionListStatement::fromDateParameter(), today());
+    query.bindValue(PrescriptionListStatement::toDateParameter(), today());
+    ASSERT_TRUE(QueryOpen(&query, PrescriptionListStatement::build(
+                                      false, PrescriptionListStatement::defaultOrderClause())))
+        << query.lastError().toStdString();
+    QSet<QString> gubun, jstatus, paychk, serials;
+    for (int row = 1; row <= query.recordCount(); ++row) {
+        query.setRecNo(row);
+        gubun << query.fieldByName("GUBUN").asString();
+        jstatus << query.fieldByName("JSTATUS").asString();
+        paychk << query.fieldByName("PAYCHK").asString();
+        serials << query.fieldByName("PRESERIAL").asString();
+    }
+    query.close();
+    DbConnectionPool::closeAll();
+    DbSite::clearEmbedded();
+    EXPECT_EQ(serials.size(), 14);
+    EXPECT_EQ(gubun, QSet<QString>({"보험", "급여", "산재", "자동차", "장기", "보훈", "공상", "본인",
+                                    "차상위1", "희귀", "비급여", "차상위2", "기타"}));
+    EXPECT_EQ(jstatus, QSet<QString>({"완료", "접수", "조제"}));
+    EXPECT_EQ(paychk, QSet<QString>({"카드합산", "카드결제", "타사카드", "타사현금", "대리승인", "현금합산",
+                                     "현금승인", ""}));
 }
 
 TEST_F(DemoStatementsTest, TheDisplaysSeeWaitingCustomersAndOneCompletion)
