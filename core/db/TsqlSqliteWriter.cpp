@@ -88,6 +88,117 @@ bool yieldsAtMostOneRow(const Query &q)
     return true;
 }
 
+// --- LEFT JOIN of a filtered table ----------------------------------------
+//
+// "LEFT JOIN (SELECT a, b FROM T WHERE w) AS X ON c" only picks columns of
+// one table and filters its rows. SQLite may not flatten the right side of a
+// LEFT JOIN in a DISTINCT query: it materialises the sub-select, reading
+// all of T, and joins it through an index built for the statement. Written
+// "LEFT JOIN T AS X ON c AND w" it finds the same rows, with the same
+// columns, through T's own indexes.
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The column reference's qualifier names the sub-select's one table (or it
+// has none).
+bool namesTable(const Expr &column, const QString &table)
+{
+    return column.parts.size() == 1 || (column.parts.size() == 2 && sameName(column.parts.first(), table));
+}
+
+// A copy of the filter with its column references qualified by the outer
+// alias; null when it holds what must stay inside a sub-select (a nested
+// query, a reference to another table).
+ExprPtr requalified(const ExprPtr &e, const QString &table, const QString &alias)
+{
+    if (!e)
+        return e;
+    switch (e->kind) {
+    case Expr::Kind::Exists:
+    case Expr::Kind::InQuery:
+    case Expr::Kind::Subquery:
+    case Expr::Kind::Star:
+        return nullptr;
+    default:
+        break;
+    }
+    if (e->kind == Expr::Kind::Function && isAggregateName(e->text))
+        return nullptr;
+    auto copy = std::make_shared<Expr>(*e);
+    if (e->kind == Expr::Kind::Column) {
+        if (!namesTable(*e, table))
+            return nullptr;
+        copy->parts = {alias, e->parts.last()};
+        return copy;
+    }
+    const auto part = [&](const ExprPtr &child, ExprPtr *target) {
+        if (!child)
+            return true;
+        *target = requalified(child, table, alias);
+        return bool(*target);
+    };
+    for (ExprPtr &arg : copy->args)
+        if (!part(arg, &arg))
+            return nullptr;
+    for (auto &when : copy->whens)
+        if (!part(when.first, &when.first) || !part(when.second, &when.second))
+            return nullptr;
+    if (!part(copy->caseBase, &copy->caseBase) || !part(copy->elseExpr, &copy->elseExpr)
+        || !part(copy->style, &copy->style))
+        return nullptr;
+    return copy;
+}
+
+// The join written on the table itself, or the join as it is.
+Join flattenedFilterJoin(const Join &join)
+{
+    if (join.type != Join::Type::Left || !join.source.query || join.source.alias.isEmpty() || !join.on)
+        return join;
+    const Query &q = *join.source.query;
+    if (q.branches.size() != 1 || !q.orderBy.isEmpty())
+        return join;
+    const Select &s = *q.branches.first();
+    if (s.distinct || s.top || !s.groupBy.isEmpty() || s.having || !s.orderBy.isEmpty()
+        || s.from.size() != 1 || s.from.first().source.query)
+        return join;
+    const TableSource &table = s.from.first().source;
+    const QString tableName = table.alias.isEmpty() ? table.name.table : table.alias;
+    for (const SelectItem &item : s.items) {
+        const Expr &e = *item.expr;
+        const bool column = e.kind == Expr::Kind::Column && namesTable(e, tableName)
+                            && (item.alias.isEmpty() || sameName(item.alias, e.parts.last()));
+        const bool star = e.kind == Expr::Kind::Star && item.alias.isEmpty()
+                          && (e.parts.isEmpty() || (e.parts.size() == 1 && sameName(e.parts.first(), tableName)));
+        if (!column && !star)
+            return join;
+    }
+    Join flat = join;
+    flat.source = TableSource{table.name, nullptr, join.source.alias};
+    if (s.where) {
+        const ExprPtr filter = requalified(s.where, tableName, join.source.alias);
+        if (!filter)
+            return join;
+        auto both = std::make_shared<Expr>();
+        both->kind = Expr::Kind::And;
+        both->position = join.on->position;
+        both->args = {join.on, filter};
+        flat.on = both;
+    }
+    return flat;
+}
+
+QList<Join> flattenedFilterJoins(const QList<Join> &joins)
+{
+    QList<Join> result;
+    result.reserve(joins.size());
+    for (const Join &join : joins)
+        result.append(flattenedFilterJoin(join));
+    return result;
+}
+
 bool isDateTimeSource(const Expr &e)
 {
     if (e.kind == Expr::Kind::Function)
@@ -245,7 +356,8 @@ QString TsqlSqliteWriter::query(const Query &q, const QString &firstAlias)
 
 QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
 {
-    pushScope(s.from);
+    const QList<Join> joins = flattenedFilterJoins(s.from);
+    pushScope(joins);
     QString text = QStringLiteral("SELECT ");
     if (s.distinct)
         text += QStringLiteral("DISTINCT ");
@@ -258,8 +370,8 @@ QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
         if (!alias.isEmpty())
             text += QStringLiteral(" AS ") + name(alias);
     }
-    if (!s.from.isEmpty())
-        text += QStringLiteral(" FROM ") + from(s.from);
+    if (!joins.isEmpty())
+        text += QStringLiteral(" FROM ") + from(joins);
     text += where(s.where);
     if (!s.groupBy.isEmpty())
         text += QStringLiteral(" GROUP BY ") + list(s.groupBy);

@@ -7,11 +7,15 @@
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
+#include "core/db/TsqlBatch.h"
 #include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -307,4 +311,46 @@ TEST(PrescriptionListStatement, BlankRunsCollapseInTheTextButNotInValues)
     EXPECT_FALSE(sql.contains(QLatin1String("  ")));
     EXPECT_TRUE(sql.endsWith(QLatin1String(" WHERE B.CUSCODE = :cuscode ORDER BY PANAME ASC")));
     EXPECT_FALSE(PrescriptionListStatement::build(false, {}).contains(QLatin1String(":cuscode")));
+}
+
+// On the embedded schema each table of the statement is reached through one
+// of its indexes, for a day and for a month, with and without a customer:
+// nothing is scanned whole. The approvals' sums, a grouped sub-select, are
+// built from the period's rows and joined through SQLite's own index on them.
+TEST_F(PrescriptionListStatementTest, EveryJoinIsServedByAnIndex)
+{
+    QSqlDatabase &db = database();
+    ASSERT_TRUE(tsql::registerFunctions(*static_cast<sqlite3 *const *>(db.driver()->handle().constData())));
+    for (const bool withCustomer : {false, true}) {
+        for (const QString &to : {kDay, QStringLiteral("20260414")}) {
+            SCOPED_TRACE(to.toStdString() + (withCustomer ? " with customer" : ""));
+            QString error;
+            const auto batch = tsql::translate(
+                PrescriptionListStatement::build(withCustomer, PrescriptionListStatement::defaultOrderClause()),
+                &error);
+            ASSERT_TRUE(batch) << error.toStdString();
+            ASSERT_EQ(batch->steps.size(), 1);
+            QSqlQuery plan(db);
+            ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + batch->steps[0].sql))
+                << plan.lastError().text().toStdString();
+            plan.bindValue(QStringLiteral(":d1"), kDay);
+            plan.bindValue(QStringLiteral(":d2"), to);
+            if (withCustomer)
+                plan.bindValue(QStringLiteral(":cuscode"), QStringLiteral("C1"));
+            ASSERT_TRUE(plan.exec()) << plan.lastError().text().toStdString();
+            QStringList searched;
+            while (plan.next()) {
+                const QString step = plan.value(3).toString();
+                EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << step.toStdString();
+                if (step.contains(QLatin1String("AUTOMATIC"))) {
+                    EXPECT_TRUE(step.startsWith(QLatin1String("SEARCH C "))) << step.toStdString();
+                }
+                if (step.startsWith(QLatin1String("SEARCH")))
+                    searched << step.section(QLatin1Char(' '), 1, 1);
+            }
+            searched.sort();
+            EXPECT_EQ(searched, (QStringList{"B", "C", "D", "E", "F", "RT_PRES.CD_SUNAB", "RT_PRES.PS_MAIN"}))
+                << searched.join(QLatin1Char(',')).toStdString();
+        }
+    }
 }

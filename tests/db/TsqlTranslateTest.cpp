@@ -148,3 +148,34 @@ TEST(TsqlTranslate, FaultsAreNamedWithTheirPlace)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << c.tsql << " gave: " << error.toStdString();
     }
 }
+
+// A LEFT JOIN of a sub-select that only filters one table is written on the
+// table, the filter joining the ON condition, so that SQLite reaches its rows
+// through the table's indexes; any other sub-select stays one.
+TEST(TsqlTranslate, ALeftJoinOfAFilteredTableIsWrittenOnTheTable)
+{
+    const auto flat = translated(QStringLiteral(
+        "SELECT DISTINCT A.X, B.N FROM T AS A LEFT JOIN (SELECT P.K, N FROM RT_BASE..P AS P"
+        " WHERE P.ACT = '1' AND N <> '') AS B ON A.K = B.K"));
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->steps[0].sql, "SELECT DISTINCT A.X, B.N FROM T AS A LEFT JOIN RT_BASE.P AS B"
+                                  " ON ((A.K = B.K) AND ((B.ACT = '1') AND (B.N <> '')))");
+    const auto star = translated(QStringLiteral("SELECT B.N FROM T AS A LEFT JOIN (SELECT * FROM P) AS B ON A.K = B.K"));
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->steps[0].sql, "SELECT B.N FROM T AS A LEFT JOIN P AS B ON (A.K = B.K)");
+
+    for (const char *kept : {
+             "SELECT B.N FROM T AS A LEFT JOIN (SELECT K, MAX(N) AS N FROM P GROUP BY K) AS B ON A.K = B.K",
+             "SELECT B.N FROM T AS A LEFT JOIN (SELECT K, N + 1 AS N FROM P) AS B ON A.K = B.K",
+             "SELECT B.M FROM T AS A LEFT JOIN (SELECT K, N AS M FROM P) AS B ON A.K = B.K",
+             "SELECT B.N FROM T AS A LEFT JOIN (SELECT DISTINCT K, N FROM P) AS B ON A.K = B.K",
+             "SELECT B.N FROM T AS A LEFT JOIN (SELECT TOP 1 K, N FROM P) AS B ON A.K = B.K",
+             "SELECT B.N FROM T AS A LEFT JOIN (SELECT K, N FROM P WHERE EXISTS (SELECT 1 FROM Q)) AS B ON A.K = B.K",
+             "SELECT B.N FROM T AS A LEFT JOIN (SELECT P.K, Q.N FROM P, Q) AS B ON A.K = B.K",
+         }) {
+        SCOPED_TRACE(kept);
+        const auto batch = translated(QString::fromLatin1(kept));
+        ASSERT_TRUE(batch);
+        EXPECT_TRUE(batch->steps[0].sql.contains(QLatin1String("LEFT JOIN (SELECT"))) << batch->steps[0].sql.toStdString();
+    }
+}

@@ -152,6 +152,8 @@ CREATE TABLE CD_SUNAB (
 CREATE INDEX IX_CD_SUNAB_KEY ON CD_SUNAB (CUSCODE, INDATE, PRESERIAL);
 CREATE INDEX IX_CD_SUNAB_DAY ON CD_SUNAB (CUSCODE, DAY_SERIAL, INDATE);
 CREATE INDEX IX_CD_SUNAB_PRESERIAL ON CD_SUNAB (PRESERIAL);
+-- The approvals of a period (the prescription list).
+CREATE INDEX IX_CD_SUNAB_INDATE ON CD_SUNAB (INDATE);
 
 -- Over-the-counter sales. PRESERIAL carries the sale number, under which the
 -- payment module records the sale's approvals.
