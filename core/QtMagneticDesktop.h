@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/MagneticDesktop.h"
+
+// The program's desktop for the window snapping: a handle is the native id
+// of one of the application's top-level widgets.
+class QtMagneticDesktop : public MagneticDesktop
+{
+public:
+    bool isWindow(WindowHandle wnd) const override;
+    bool isVisible(WindowHandle wnd) const override;
+    bool isMaximized(WindowHandle wnd) const override;
+    TRect windowRect(WindowHandle wnd) const override;
+    TRect workArea() const override;
+    QPoint cursorPos() const override;
+    void moveWindows(const QList<Move> &moves) override;
+};
