@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGui/qwindowdefs.h>
+#include <QtGlobal>
 
 #include <cstdint>
 
@@ -8,8 +8,9 @@
 // with the codes and names of the Windows messages they stand for, so that
 // the snapping rules read the same as the window protocol they come from.
 
-// A window's handle: the native id of a top-level window; 0 is no window.
-using WindowHandle = WId;
+// A window's handle: it names one top-level window for the window's whole
+// life; 0 is no window.
+using WindowHandle = quintptr;
 
 // A rectangle in screen coordinates whose right and bottom edges are
 // exclusive: a window at x 10 that is 20 wide has Left 10 and Right 30.

@@ -1,20 +1,26 @@
 #include "core/QtMagneticDesktop.h"
 
 #include "core/FrameMover.h"
+#include "core/platform/SystemInfo.h"
 
+#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
 
+// A handle is the address of a top-level widget, looked up among the live
+// ones (a handle of a window that is gone finds nothing).
 QWidget *windowOf(WindowHandle wnd)
 {
     if (wnd == 0)
         return nullptr;
-    QWidget *widget = QWidget::find(wnd);
-    return widget && widget->isWindow() ? widget : nullptr;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (reinterpret_cast<WindowHandle>(window) == wnd)
+            return window;
+    }
+    return nullptr;
 }
 
 TRect toRect(const QRect &r)
@@ -51,8 +57,7 @@ TRect QtMagneticDesktop::windowRect(WindowHandle wnd) const
 
 TRect QtMagneticDesktop::workArea() const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? toRect(screen->availableGeometry()) : TRect{};
+    return toRect(SystemInfo::workArea());
 }
 
 QPoint QtMagneticDesktop::cursorPos() const

@@ -2,8 +2,10 @@
 
 #include "core/MagneticDesktop.h"
 
-// The program's desktop for the window snapping: a handle is the native id
-// of one of the application's top-level widgets.
+// The program's desktop for the window snapping: a handle is the address of
+// one of the application's top-level widgets (SnapWindow::handle). Not the
+// native window id: Qt makes a new native window when a closed window is
+// shown again, while a form keeps its identity for its whole life.
 class QtMagneticDesktop : public MagneticDesktop
 {
 public:

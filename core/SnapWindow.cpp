@@ -41,16 +41,13 @@ SnapWindow::SnapWindow(QWidget *parent, Qt::WindowFlags extraFlags)
 
 SnapWindow::~SnapWindow()
 {
-    // A window must leave the snapping before it is gone; internalWinId
-    // does not make a native window for one that never had it.
-    if (MagneticInstance && internalWinId() != 0)
-        MagneticInstance->RemoveWindow(internalWinId());
-    m_panelHook = nullptr;
+    // A window must leave the snapping before it is gone.
+    unregisterSnapping();
 }
 
 WindowHandle SnapWindow::handle() const
 {
-    return winId();
+    return reinterpret_cast<WindowHandle>(static_cast<const QWidget *>(this));
 }
 
 bool SnapWindow::registerSnapping(WindowHandle parent)
@@ -62,8 +59,8 @@ bool SnapWindow::registerSnapping(WindowHandle parent)
 
 void SnapWindow::unregisterSnapping()
 {
-    if (MagneticInstance && internalWinId() != 0)
-        MagneticInstance->RemoveWindow(internalWinId());
+    if (MagneticInstance)
+        MagneticInstance->RemoveWindow(handle());
     m_panelHook = nullptr;
 }
 

@@ -33,7 +33,7 @@ public:
     explicit SnapWindow(QWidget *parent = nullptr, Qt::WindowFlags extraFlags = {});
     ~SnapWindow() override;
 
-    // The window's handle for the snapping (its native id).
+    // The window's handle for the snapping, the same for its whole life.
     WindowHandle handle() const;
 
     // The hook AddWindow handed out; empty while the window is not registered.

@@ -3,6 +3,7 @@
 // driven by the mouse, hit testing and the window lock.
 #include "core/SnapWindow.h"
 #include "core/Unit_Const.h"
+#include "support/WindowMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -58,25 +59,9 @@ QList<uint32_t> codes()
     return result;
 }
 
-// Mouse input as the window system delivers it: at window level, so that
-// the implicit grab of the pressed widget applies.
-void press(QWidget *widget, QPoint local)
-{
-    QWindow *window = widget->window()->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), local));
-}
-
-void moveTo(QWidget *anyInWindow, QPoint global)
-{
-    QWindow *window = anyInWindow->window()->windowHandle();
-    QTest::mouseMove(window, window->mapFromGlobal(global));
-}
-
-void release(QWidget *anyInWindow, QPoint global)
-{
-    QWindow *window = anyInWindow->window()->windowHandle();
-    QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
-}
+using WindowMouse::moveTo;
+using WindowMouse::press;
+using WindowMouse::release;
 
 class SnapWindowTest : public ::testing::Test
 {
