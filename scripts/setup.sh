@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-odbc
   qt6-charts-dev qt6-webengine-dev libgl-dev
-  libjpeg62-turbo-dev libturbojpeg0-dev libzip-dev libsqlite3-dev sqlite3 libsimpleini-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev libzip-dev libsqlite3-dev sqlite3
   unixodbc-dev tdsodbc freetds-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-nanum zip

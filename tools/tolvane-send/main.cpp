@@ -1,0 +1,70 @@
+// tolvane-send CLASS TEXT
+//
+// Sends TEXT, encoded windows-949 with its terminating zero byte, as a
+// copy-data message to the window of class CLASS of this user, and waits for
+// its acknowledgment (at most 5 seconds).
+//
+// Exit codes:
+//   0  delivered
+//   1  no window of that class
+//   2  usage: wrong arguments, an invalid class name, or a text longer than a
+//      message can carry
+//   3  a window answered but the message did not get through (refused, no
+//      acknowledgment in time, connection lost, or an unusable runtime folder)
+#include "core/platform/CodePage.h"
+#include "core/platform/WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: tolvane-send CLASS TEXT\n"
+               "Sends TEXT to the window of class CLASS (for example: tolvane-send Tfrm_TolvanePlusMain Close).\n"
+               "Exit: 0 delivered, 1 no such window, 2 usage, 3 delivery failed.\n",
+               stderr);
+}
+
+void report(const QString &text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() != 2) {
+        usage();
+        return 2;
+    }
+    const QString windowClass = arguments.at(0);
+    if (!WindowMessages::isValidClassName(windowClass)) {
+        report(QStringLiteral("tolvane-send: \"%1\" is not a window class name").arg(windowClass));
+        return 2;
+    }
+    QByteArray block = CodePage::toWindows949(arguments.at(1));
+    block.append('\0');
+    if (block.size() > WindowMessages::kMaxBlockSize) {
+        report(QStringLiteral("tolvane-send: the text is longer than %1 bytes").arg(WindowMessages::kMaxBlockSize - 1));
+        return 2;
+    }
+
+    switch (WindowMessages::sendCopyData(windowClass, block)) {
+    case WindowMessages::SendResult::Delivered:
+        return 0;
+    case WindowMessages::SendResult::NoSuchWindow:
+        report(QStringLiteral("tolvane-send: no window of class %1").arg(windowClass));
+        return 1;
+    case WindowMessages::SendResult::Failed:
+        break;
+    }
+    report(QStringLiteral("tolvane-send: the window of class %1 did not take the message").arg(windowClass));
+    return 3;
+}
