@@ -112,9 +112,10 @@ void TMagnetic::HandleMessage(WindowHandle Wnd, uint32_t Msg, uintptr_t WParam, 
                               intptr_t &Result, bool &Handled)
 {
     Handled = false;
-    // The rectangles and offsets are kept for registered windows only; a
-    // stranger's move is left to its own handling.
-    if (IndexOfWindow(Wnd) < 0)
+    // The grab offset is taken for registered windows only: a stranger's
+    // move (a form holding a hook it did not get for itself) would jump by
+    // another window's offset, so it is left to the form's own handling.
+    if (Msg == WM_MOVING && IndexOfWindow(Wnd) < 0)
         return;
     switch (Msg) {
     case WM_ENTERSIZEMOVE:

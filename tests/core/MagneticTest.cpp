@@ -452,11 +452,11 @@ TEST_F(MagneticTest, MovingAndSizingAreHandledWithResultOne)
     EXPECT_EQ(message.Result, 1);
     EXPECT_EQ(proposed, rectAt(520, 530, 100, 100));
 
-    // A window that is not registered gets no snapping.
+    // A window that is not registered is not moved by the grab of another.
     place(P2, rectAt(5, 5, 10, 10));
     TRect other = rectAt(5, 5, 10, 10);
-    message = TMessage::withRect(WM_SIZING, WMSZ_LEFT, other);
-    EXPECT_TRUE(MagneticWndHook(P2, WM_SIZING, message, handled));
+    message = TMessage::withRect(WM_MOVING, 0, other);
+    EXPECT_TRUE(MagneticWndHook(P2, WM_MOVING, message, handled));
     EXPECT_FALSE(handled);
     EXPECT_EQ(other, rectAt(5, 5, 10, 10));
 }
