@@ -10,30 +10,33 @@ TMagnetic *MagneticInstance = nullptr;
 
 namespace {
 
-// The eight edge tests of a moving rectangle A against a target O: the last
-// edge within reach sets the shift of its direction.
+// Whether the ranges low..high of two rectangles overlap or come within W.
+bool withinReach(int low, int high, int otherLow, int otherHigh, int W)
+{
+    return low < otherHigh + W && otherLow - W < high;
+}
+
+// The four edge tests of one direction: the last edge of the moving range
+// within W of an edge of the target sets the shift.
+void snapRange(int low, int high, int otherLow, int otherHigh, int W, int &shift)
+{
+    if (std::abs(low - otherLow) < W)
+        shift = otherLow - low;
+    if (std::abs(low - otherHigh) < W)
+        shift = otherHigh - low;
+    if (std::abs(high - otherLow) < W)
+        shift = otherLow - high;
+    if (std::abs(high - otherHigh) < W)
+        shift = otherHigh - high;
+}
+
+// The eight edge tests of a moving rectangle A against a target O.
 void snapEdges(const TRect &A, const TRect &O, int W, int &dx, int &dy)
 {
-    if (A.Top < O.Bottom + W && O.Top - W < A.Bottom) {
-        if (std::abs(A.Left - O.Left) < W)
-            dx = O.Left - A.Left;
-        if (std::abs(A.Left - O.Right) < W)
-            dx = O.Right - A.Left;
-        if (std::abs(A.Right - O.Left) < W)
-            dx = O.Left - A.Right;
-        if (std::abs(A.Right - O.Right) < W)
-            dx = O.Right - A.Right;
-    }
-    if (A.Left < O.Right + W && O.Left - W < A.Right) {
-        if (std::abs(A.Top - O.Top) < W)
-            dy = O.Top - A.Top;
-        if (std::abs(A.Top - O.Bottom) < W)
-            dy = O.Bottom - A.Top;
-        if (std::abs(A.Bottom - O.Top) < W)
-            dy = O.Top - A.Bottom;
-        if (std::abs(A.Bottom - O.Bottom) < W)
-            dy = O.Bottom - A.Bottom;
-    }
+    if (withinReach(A.Top, A.Bottom, O.Top, O.Bottom, W))
+        snapRange(A.Left, A.Right, O.Left, O.Right, W, dx);
+    if (withinReach(A.Left, A.Right, O.Left, O.Right, W))
+        snapRange(A.Top, A.Bottom, O.Top, O.Bottom, W, dy);
 }
 
 // One edge of a sized rectangle: the edge as proposed (from) snaps to the
@@ -188,13 +191,13 @@ void TMagnetic::SnapSizing(WindowHandle Wnd, TRect &R, int Edge)
         if (i > 0 && (m_Entries[i].Wnd == Wnd || !isShown(i)))
             continue;
         const TRect &O = m_Rects[i];
-        if (R.Top < O.Bottom + W && O.Top - W < R.Bottom) {
+        if (withinReach(R.Top, R.Bottom, O.Top, O.Bottom, W)) {
             if (left)
                 snapEdge(F.Left, O.Left, O.Right, W, R.Left);
             if (right)
                 snapEdge(F.Right, O.Left, O.Right, W, R.Right);
         }
-        if (R.Left < O.Right + W && O.Left - W < R.Right) {
+        if (withinReach(R.Left, R.Right, O.Left, O.Right, W)) {
             if (top)
                 snapEdge(F.Top, O.Top, O.Bottom, W, R.Top);
             if (bottom)
