@@ -24,6 +24,8 @@ struct Step
     Kind kind = Kind::Statement;
     QString sql;            // SQLite text
     QStringList parameters; // names of the ":name" parameters sql uses, in order
+                            // of first use, each once, with the colon (as
+                            // QSqlQuery::bindValue takes them); bind by name
     bool returnsRows = false;
     QList<Step> thenSteps;
     QList<Step> elseSteps;

@@ -1,0 +1,617 @@
+#include "core/db/TsqlSqliteWriter.h"
+
+#include "core/db/TsqlError.h"
+#include "core/db/TsqlFunctions.h"
+
+#include <sqlite3.h>
+
+namespace tsql {
+
+using namespace ast;
+
+namespace {
+
+// A name as SQLite reads it: plain when it is an ASCII identifier and no
+// SQLite keyword, else in backquotes (never in double quotes, which SQLite
+// would take for a string when no column of that name exists).
+QString name(const QString &identifier)
+{
+    bool plain = !identifier.isEmpty();
+    for (int i = 0; plain && i < identifier.size(); ++i) {
+        const QChar c = identifier.at(i);
+        plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'
+                || (i > 0 && c >= u'0' && c <= u'9');
+    }
+    if (plain) {
+        const QByteArray latin = identifier.toLatin1();
+        plain = sqlite3_keyword_check(latin.constData(), int(latin.size())) == 0;
+    }
+    if (plain)
+        return identifier;
+    QString quoted = identifier;
+    quoted.replace(u'`', QLatin1String("``"));
+    return u'`' + quoted + u'`';
+}
+
+QString literal(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QLatin1String("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+[[noreturn]] void fail(const QString &message, int position)
+{
+    throw TsqlError{message, position};
+}
+
+bool isNumberOrNull(const Expr &e)
+{
+    return e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Null;
+}
+
+bool isAggregateName(const QString &n)
+{
+    return n == QLatin1String("COUNT") || n == QLatin1String("SUM") || n == QLatin1String("MAX")
+           || n == QLatin1String("MIN") || n == QLatin1String("AVG");
+}
+
+bool containsAggregate(const ExprPtr &e)
+{
+    if (!e)
+        return false;
+    if (e->kind == Expr::Kind::Function && isAggregateName(e->text))
+        return true;
+    for (const ExprPtr &arg : e->args)
+        if (containsAggregate(arg))
+            return true;
+    for (const auto &when : e->whens)
+        if (containsAggregate(when.first) || containsAggregate(when.second))
+            return true;
+    return containsAggregate(e->caseBase) || containsAggregate(e->elseExpr);
+}
+
+// A sub-select that cannot give more than one row: TOP 1 (or 0), or an
+// aggregate without GROUP BY.
+bool yieldsAtMostOneRow(const Query &q)
+{
+    if (q.branches.size() != 1)
+        return false;
+    const Select &s = *q.branches.first();
+    if (s.top && s.top->kind == Expr::Kind::Number && (s.top->text == QLatin1String("1") || s.top->text == QLatin1String("0")))
+        return true;
+    if (!s.groupBy.isEmpty() || s.items.isEmpty())
+        return false;
+    for (const SelectItem &item : s.items)
+        if (!containsAggregate(item.expr))
+            return false;
+    return true;
+}
+
+bool isDateTimeSource(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Function)
+        return e.text == QLatin1String("GETDATE");
+    return e.kind == Expr::Kind::Convert
+           && (e.type.kind == TypeSpec::Kind::DateTime || e.type.kind == TypeSpec::Kind::Date);
+}
+
+struct FunctionSpec
+{
+    const char *tsqlName;
+    int minArgs;
+    int maxArgs;
+    const char *sqliteName;
+};
+
+// The scalar functions the translation knows, and what they become. Those
+// mapped to SQLite's own behave as T-SQL's do; the tsql_* ones are
+// registered by registerFunctions().
+const FunctionSpec *findFunction(const QString &tsqlName)
+{
+    static const FunctionSpec specs[] = {
+        {"CHARINDEX", 2, 3, "tsql_charindex"}, {"LEFT", 2, 2, "tsql_left"},
+        {"RIGHT", 2, 2, "tsql_right"},         {"SUBSTRING", 3, 3, "tsql_substring"},
+        {"LEN", 1, 1, "tsql_len"},             {"REPLACE", 3, 3, "tsql_replace"},
+        {"UPPER", 1, 1, "tsql_upper"},         {"LOWER", 1, 1, "tsql_lower"},
+        {"RTRIM", 1, 1, "tsql_rtrim"},         {"LTRIM", 1, 1, "tsql_ltrim"},
+        {"ISNULL", 2, 2, "ifnull"},            {"COALESCE", 2, 100, "coalesce"},
+        {"NULLIF", 2, 2, "nullif"},            {"ROUND", 2, 3, "tsql_round"},
+        {"FLOOR", 1, 1, "tsql_floor"},         {"CEILING", 1, 1, "tsql_ceiling"},
+        {"ABS", 1, 1, "tsql_abs"},             {"GETDATE", 0, 0, nullptr},
+        {"COUNT", 1, 1, "count"},              {"SUM", 1, 1, "sum"},
+        {"MAX", 1, 1, "max"},                  {"MIN", 1, 1, "min"},
+        {"AVG", 1, 1, "tsql_avg"},
+    };
+    for (const FunctionSpec &spec : specs)
+        if (tsqlName == QLatin1String(spec.tsqlName))
+            return &spec;
+    return nullptr;
+}
+
+const char *arithmeticFunction(const QString &op)
+{
+    if (op == QLatin1String("+"))
+        return "tsql_add";
+    if (op == QLatin1String("-"))
+        return "tsql_subtract";
+    if (op == QLatin1String("*"))
+        return "tsql_multiply";
+    if (op == QLatin1String("/"))
+        return "tsql_divide";
+    return "tsql_modulo";
+}
+
+} // namespace
+
+QStringList TsqlSqliteWriter::takeParameters()
+{
+    QStringList parameters;
+    parameters.swap(m_parameters);
+    return parameters;
+}
+
+// SQL Server ignores trailing blanks when it compares texts. A column of the
+// embedded schema's tables carries COLLATE RTRIM and SQLite uses it for any
+// comparison with the column (which keeps the column's index usable); any
+// other comparison of texts (literals, parameters, expressions, columns of a
+// sub-select, which may be computed) gets the collation written on it.
+// Numbers compare alike under any collation.
+bool TsqlSqliteWriter::isBaseColumn(const Expr &e) const
+{
+    if (e.kind != Expr::Kind::Column)
+        return false;
+    if (e.parts.size() < 2)
+        return true;
+    const QString qualifier = e.parts.at(e.parts.size() - 2).toUpper();
+    for (int i = int(m_scopes.size()) - 1; i >= 0; --i) {
+        const auto found = m_scopes.at(i).constFind(qualifier);
+        if (found != m_scopes.at(i).constEnd())
+            return !found.value();
+    }
+    return true;
+}
+
+bool TsqlSqliteWriter::needsBlankInsensitivity(const Expr &a) const
+{
+    return !isBaseColumn(a) && !isNumberOrNull(a);
+}
+
+bool TsqlSqliteWriter::needsBlankInsensitivity(const Expr &a, const Expr &b) const
+{
+    return needsBlankInsensitivity(a) && needsBlankInsensitivity(b);
+}
+
+void TsqlSqliteWriter::pushScope(const QList<Join> &joins)
+{
+    QHash<QString, bool> scope;
+    for (const Join &join : joins) {
+        const TableSource &source = join.source;
+        scope.insert((source.alias.isEmpty() ? source.name.table : source.alias).toUpper(), bool(source.query));
+    }
+    m_scopes.append(scope);
+}
+
+QString TsqlSqliteWriter::statement(const Statement &s)
+{
+    switch (s.kind) {
+    case Statement::Kind::Select:
+        return query(*s.query);
+    case Statement::Kind::Insert:
+        return insert(s);
+    case Statement::Kind::Update:
+        return update(s);
+    case Statement::Kind::Delete:
+        return remove(s);
+    case Statement::Kind::If:
+    case Statement::Kind::Block:
+        break;
+    }
+    fail(QStringLiteral("internal error: a control statement written as SQL"), s.position);
+}
+
+QString TsqlSqliteWriter::condition(const Expr &c)
+{
+    return QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(expr(c));
+}
+
+// --- queries --------------------------------------------------------------
+
+QString TsqlSqliteWriter::query(const Query &q, const QString &firstAlias)
+{
+    // SQLite takes ORDER BY and LIMIT only at the end of a compound query;
+    // a branch with its own TOP or ORDER BY becomes a sub-select.
+    const auto branch = [&](const Select &s, const QString &alias, bool wrap) {
+        const QString core = select(s, alias) + orderBy(s.orderBy) + limit(s.top);
+        return wrap ? QStringLiteral("SELECT * FROM (%1)").arg(core) : core;
+    };
+    if (q.branches.size() == 1) {
+        const Select &s = *q.branches.first();
+        if (q.orderBy.isEmpty())
+            return branch(s, firstAlias, false);
+        if (s.orderBy.isEmpty())
+            return select(s, firstAlias) + orderBy(q.orderBy) + limit(s.top);
+        return branch(s, firstAlias, true) + orderBy(q.orderBy);
+    }
+    QString text;
+    for (int i = 0; i < q.branches.size(); ++i) {
+        const Select &s = *q.branches.at(i);
+        if (i > 0)
+            text += u' ' + q.operators.at(i - 1) + u' ';
+        text += branch(s, i == 0 ? firstAlias : QString(), s.top || !s.orderBy.isEmpty());
+    }
+    return text + orderBy(q.orderBy);
+}
+
+QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
+{
+    pushScope(s.from);
+    QString text = QStringLiteral("SELECT ");
+    if (s.distinct)
+        text += QStringLiteral("DISTINCT ");
+    for (int i = 0; i < s.items.size(); ++i) {
+        const SelectItem &item = s.items.at(i);
+        if (i > 0)
+            text += QStringLiteral(", ");
+        text += expr(*item.expr);
+        const QString alias = i == 0 && !firstAlias.isEmpty() ? firstAlias : item.alias;
+        if (!alias.isEmpty())
+            text += QStringLiteral(" AS ") + name(alias);
+    }
+    if (!s.from.isEmpty())
+        text += QStringLiteral(" FROM ") + from(s.from);
+    text += where(s.where);
+    if (!s.groupBy.isEmpty())
+        text += QStringLiteral(" GROUP BY ") + list(s.groupBy);
+    if (s.having)
+        text += QStringLiteral(" HAVING ") + expr(*s.having);
+    m_scopes.removeLast();
+    return text;
+}
+
+QString TsqlSqliteWriter::orderBy(const QList<OrderItem> &items)
+{
+    if (items.isEmpty())
+        return {};
+    QStringList terms;
+    for (const OrderItem &item : items)
+        terms.append(expr(*item.expr) + (item.descending ? QStringLiteral(" DESC") : QString()));
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+QString TsqlSqliteWriter::limit(const ExprPtr &top)
+{
+    return top ? QStringLiteral(" LIMIT ") + expr(*top) : QString();
+}
+
+QString TsqlSqliteWriter::from(const QList<Join> &joins)
+{
+    QString text;
+    for (const Join &join : joins) {
+        switch (join.type) {
+        case Join::Type::First:
+            break;
+        case Join::Type::Comma:
+            text += QStringLiteral(", ");
+            break;
+        case Join::Type::Inner:
+            text += QStringLiteral(" INNER JOIN ");
+            break;
+        case Join::Type::Left:
+            text += QStringLiteral(" LEFT JOIN ");
+            break;
+        case Join::Type::Cross:
+            text += QStringLiteral(" CROSS JOIN ");
+            break;
+        }
+        text += tableSource(join.source);
+        if (join.on)
+            text += QStringLiteral(" ON ") + expr(*join.on);
+    }
+    return text;
+}
+
+QString TsqlSqliteWriter::tableSource(const TableSource &source)
+{
+    QString text = source.query ? u'(' + query(*source.query) + u')' : objectName(source.name);
+    if (!source.alias.isEmpty())
+        text += QStringLiteral(" AS ") + name(source.alias);
+    return text;
+}
+
+QString TsqlSqliteWriter::objectName(const ObjectName &n)
+{
+    return n.database.isEmpty() ? name(n.table) : name(n.database) + u'.' + name(n.table);
+}
+
+// --- data changes ---------------------------------------------------------
+
+QString TsqlSqliteWriter::insert(const Statement &s)
+{
+    QString text = QStringLiteral("INSERT INTO ") + objectName(s.target);
+    if (!s.columns.isEmpty()) {
+        QStringList names;
+        for (const QString &column : s.columns)
+            names.append(name(column));
+        text += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + u')';
+    }
+    if (s.query)
+        return text + u' ' + query(*s.query);
+    QStringList rows;
+    for (const QList<ExprPtr> &row : s.values)
+        rows.append(u'(' + list(row) + u')');
+    return text + QStringLiteral(" VALUES ") + rows.join(QStringLiteral(", "));
+}
+
+// T-SQL's UPDATE/DELETE ... FROM joins the target with other tables; the
+// target is either one of the FROM items (by alias, or by its unaliased
+// name) or, when none matches, a table joined to them. The rows to change
+// are found by a sub-select over that join and matched by rowid, which keeps
+// T-SQL's semantics for every join kind (SQLite's own UPDATE FROM cannot
+// refer to the target in an ON clause).
+QString TsqlSqliteWriter::joinedRows(const Statement &s, QString *targetTable)
+{
+    int match = -1;
+    for (int i = 0; i < s.from.size() && match < 0; ++i) {
+        const TableSource &source = s.from.at(i).source;
+        if (source.alias.isEmpty()) {
+            if (!source.query && source.name.table.compare(s.target.table, Qt::CaseInsensitive) == 0
+                && (s.target.database.isEmpty()
+                    || source.name.database.compare(s.target.database, Qt::CaseInsensitive) == 0))
+                match = i;
+        } else if (s.target.database.isEmpty()
+                   && source.alias.compare(s.target.table, Qt::CaseInsensitive) == 0) {
+            match = i;
+        }
+    }
+    QString rowid;
+    QString source;
+    if (match >= 0) {
+        const TableSource &target = s.from.at(match).source;
+        if (target.query)
+            fail(QStringLiteral("not supported on the embedded engine: changing the rows of a sub-select"),
+                 s.target.position);
+        *targetTable = objectName(target.name);
+        rowid = (target.alias.isEmpty() ? objectName(target.name) : name(target.alias)) + QStringLiteral(".rowid");
+        source = from(s.from);
+    } else {
+        *targetTable = objectName(s.target);
+        rowid = *targetTable + QStringLiteral(".rowid");
+        source = *targetTable + QStringLiteral(", ") + from(s.from);
+    }
+
+    // The sub-select: the target's rowid, for an UPDATE also the new values,
+    // written where the FROM items are in scope.
+    pushScope(s.from);
+    QStringList columns{rowid};
+    if (s.kind == Statement::Kind::Update) {
+        columns.first() += QStringLiteral(" AS tsql_rowid");
+        for (int i = 0; i < s.setValues.size(); ++i)
+            columns.append(expr(*s.setValues.at(i)) + QStringLiteral(" AS tsql_value%1").arg(i));
+    }
+    const QString rows = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                         + source + where(s.where);
+    m_scopes.removeLast();
+    return rows;
+}
+
+QString TsqlSqliteWriter::where(const ExprPtr &condition)
+{
+    return condition ? QStringLiteral(" WHERE ") + expr(*condition) : QString();
+}
+
+QString TsqlSqliteWriter::update(const Statement &s)
+{
+    if (s.from.isEmpty()) {
+        QStringList assignments;
+        for (int i = 0; i < s.columns.size(); ++i)
+            assignments.append(name(s.columns.at(i)) + QStringLiteral(" = ") + expr(*s.setValues.at(i)));
+        return QStringLiteral("UPDATE ") + objectName(s.target) + QStringLiteral(" SET ")
+               + assignments.join(QStringLiteral(", ")) + where(s.where);
+    }
+    QString targetTable;
+    const QString rows = joinedRows(s, &targetTable);
+    QStringList assignments;
+    for (int i = 0; i < s.columns.size(); ++i)
+        assignments.append(name(s.columns.at(i)) + QStringLiteral(" = tsql_source.tsql_value%1").arg(i));
+    return QStringLiteral("UPDATE %1 AS tsql_target SET %2 FROM (%3) AS tsql_source "
+                          "WHERE tsql_target.rowid = tsql_source.tsql_rowid")
+        .arg(targetTable, assignments.join(QStringLiteral(", ")), rows);
+}
+
+QString TsqlSqliteWriter::remove(const Statement &s)
+{
+    if (s.from.isEmpty())
+        return QStringLiteral("DELETE FROM ") + objectName(s.target) + where(s.where);
+    QString targetTable;
+    const QString rows = joinedRows(s, &targetTable);
+    return QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)").arg(targetTable, rows);
+}
+
+// --- expressions ----------------------------------------------------------
+
+QString TsqlSqliteWriter::list(const QList<ExprPtr> &items)
+{
+    QStringList texts;
+    for (const ExprPtr &item : items)
+        texts.append(expr(*item));
+    return texts.join(QStringLiteral(", "));
+}
+
+QString TsqlSqliteWriter::comparand(const Expr &e, bool blankInsensitive)
+{
+    const QString text = expr(e);
+    return blankInsensitive ? text + QStringLiteral(" COLLATE RTRIM") : text;
+}
+
+QString TsqlSqliteWriter::expr(const Expr &e)
+{
+    const QString notText = e.negated ? QStringLiteral("NOT ") : QString();
+    switch (e.kind) {
+    case Expr::Kind::Null:
+        return QStringLiteral("NULL");
+    case Expr::Kind::Number:
+        return e.text;
+    case Expr::Kind::String:
+        return literal(e.text);
+    case Expr::Kind::Parameter:
+        if (!m_parameters.contains(e.text))
+            m_parameters.append(e.text);
+        return e.text;
+    case Expr::Kind::Column: {
+        QStringList names;
+        for (const QString &part : e.parts)
+            names.append(name(part));
+        return names.join(u'.');
+    }
+    case Expr::Kind::Star: {
+        QStringList names;
+        for (const QString &part : e.parts)
+            names.append(name(part));
+        names.append(QStringLiteral("*"));
+        return names.join(u'.');
+    }
+    case Expr::Kind::Negate:
+        return QStringLiteral("(- %1)").arg(expr(*e.args[0]));
+    case Expr::Kind::Arithmetic:
+        return QStringLiteral("%1(%2, %3)")
+            .arg(QLatin1String(arithmeticFunction(e.text)), expr(*e.args[0]), expr(*e.args[1]));
+    case Expr::Kind::Compare: {
+        const bool rtrim = needsBlankInsensitivity(*e.args[0], *e.args[1]);
+        return QStringLiteral("(%1 %2 %3)").arg(comparand(*e.args[0], rtrim), e.text, expr(*e.args[1]));
+    }
+    case Expr::Kind::And:
+    case Expr::Kind::Or: {
+        QStringList terms;
+        for (const ExprPtr &arg : e.args)
+            terms.append(expr(*arg));
+        return u'(' + terms.join(e.kind == Expr::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
+    }
+    case Expr::Kind::Not:
+        return QStringLiteral("(NOT %1)").arg(expr(*e.args[0]));
+    case Expr::Kind::IsNull:
+        return QStringLiteral("(%1 IS %2NULL)").arg(expr(*e.args[0]), notText);
+    case Expr::Kind::Between: {
+        const Expr &x = *e.args[0];
+        const bool rtrim = needsBlankInsensitivity(x) && !(isNumberOrNull(*e.args[1]) && isNumberOrNull(*e.args[2]));
+        return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
+            .arg(comparand(x, rtrim), notText, expr(*e.args[1]), expr(*e.args[2]));
+    }
+    case Expr::Kind::InList: {
+        const Expr &x = *e.args[0];
+        bool allNumbers = true;
+        for (int i = 1; i < e.args.size(); ++i)
+            allNumbers = allNumbers && isNumberOrNull(*e.args[i]);
+        const bool rtrim = needsBlankInsensitivity(x) && !allNumbers;
+        return QStringLiteral("(%1 %2IN (%3))").arg(comparand(x, rtrim), notText, list(e.args.mid(1)));
+    }
+    case Expr::Kind::InQuery: {
+        const Expr &x = *e.args[0];
+        return QStringLiteral("(%1 %2IN (%3))")
+            .arg(comparand(x, needsBlankInsensitivity(x)), notText, query(*e.query));
+    }
+    case Expr::Kind::Like: {
+        QString call = QStringLiteral("tsql_like(") + list(e.args) + u')';
+        return e.negated ? QStringLiteral("(NOT %1)").arg(call) : call;
+    }
+    case Expr::Kind::Exists:
+        return QStringLiteral("EXISTS (%1)").arg(query(*e.query));
+    case Expr::Kind::Case: {
+        QString text = QStringLiteral("CASE");
+        if (e.caseBase) {
+            text += u' ' + comparand(*e.caseBase, needsBlankInsensitivity(*e.caseBase));
+        }
+        for (const auto &when : e.whens)
+            text += QStringLiteral(" WHEN %1 THEN %2").arg(expr(*when.first), expr(*when.second));
+        if (e.elseExpr)
+            text += QStringLiteral(" ELSE ") + expr(*e.elseExpr);
+        return text + QStringLiteral(" END");
+    }
+    case Expr::Kind::Function:
+        return function(e);
+    case Expr::Kind::Convert:
+        return convert(e);
+    case Expr::Kind::Subquery:
+        return scalarSubquery(e);
+    }
+    fail(QStringLiteral("internal error: an expression of unknown kind"), e.position);
+}
+
+QString TsqlSqliteWriter::function(const Expr &e)
+{
+    const FunctionSpec *spec = findFunction(e.text);
+    if (!spec)
+        fail(QStringLiteral("unknown function %1").arg(e.text), e.position);
+    const bool aggregate = isAggregateName(e.text);
+    if (e.star && e.text != QLatin1String("COUNT"))
+        fail(QStringLiteral("%1(*) is not valid; only COUNT(*) is").arg(e.text), e.position);
+    if (e.distinct && !aggregate)
+        fail(QStringLiteral("DISTINCT is valid only in an aggregate, not in %1").arg(e.text), e.position);
+    const int count = e.star ? 1 : int(e.args.size());
+    if (count < spec->minArgs || count > spec->maxArgs) {
+        const QString expected = spec->minArgs == spec->maxArgs
+                                     ? QString::number(spec->minArgs)
+                                     : QStringLiteral("%1 to %2").arg(spec->minArgs).arg(spec->maxArgs);
+        fail(QStringLiteral("the function %1 takes %2 argument(s), not %3").arg(e.text, expected).arg(count),
+             e.position);
+    }
+    if (e.text == QLatin1String("GETDATE"))
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
+    const QString sqliteName = QLatin1String(spec->sqliteName);
+    if (e.star)
+        return sqliteName + QStringLiteral("(*)");
+    return sqliteName + u'(' + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + list(e.args) + u')';
+}
+
+QString TsqlSqliteWriter::convert(const Expr &e)
+{
+    const Expr &source = *e.args[0];
+    const QString value = expr(source);
+    const TypeSpec &type = e.type;
+    switch (type.kind) {
+    case TypeSpec::Kind::Text: {
+        const bool dateTime = isDateTimeSource(source);
+        if (e.style && e.style->kind == Expr::Kind::Number && dateTime && !isDateStyle(e.style->text.toInt()))
+            fail(QStringLiteral("not supported on the embedded engine: the date style %1 in CONVERT")
+                     .arg(e.style->text),
+                 e.style->position);
+        return QStringLiteral("tsql_text(%1, %2, %3, %4, %5)")
+            .arg(value)
+            .arg(type.length)
+            .arg(int(type.textKind))
+            .arg(e.style ? expr(*e.style) : QStringLiteral("NULL"))
+            .arg(dateTime ? 1 : 0);
+    }
+    case TypeSpec::Kind::Integer:
+        return QStringLiteral("tsql_int(%1, %2)").arg(value).arg(type.bits);
+    case TypeSpec::Kind::Decimal:
+        return QStringLiteral("tsql_decimal(%1, %2, %3)").arg(value).arg(type.precision).arg(type.scale);
+    case TypeSpec::Kind::Float:
+        return QStringLiteral("tsql_float(%1)").arg(value);
+    case TypeSpec::Kind::Money:
+        return QStringLiteral("tsql_money(%1)").arg(value);
+    case TypeSpec::Kind::DateTime:
+    case TypeSpec::Kind::Date:
+        return QStringLiteral("tsql_datetime(%1, %2)").arg(value).arg(type.kind == TypeSpec::Kind::Date ? 1 : 0);
+    }
+    fail(QStringLiteral("internal error: a conversion of unknown kind"), e.position);
+}
+
+// T-SQL fails a statement whose sub-select used as a value returns more than
+// one row; SQLite would quietly take the first. Unless the sub-select cannot
+// give more than one row, it is read through tsql_single over its first two
+// rows, which raises SQL Server's error.
+QString TsqlSqliteWriter::scalarSubquery(const Expr &e)
+{
+    const Query &q = *e.query;
+    const Select &first = *q.branches.first();
+    if (first.items.size() != 1)
+        fail(QStringLiteral("a sub-select used as a value must select exactly one column"), e.position);
+    if (yieldsAtMostOneRow(q) || first.items.first().expr->kind == Expr::Kind::Star)
+        return u'(' + query(q) + u')';
+    return QStringLiteral("(SELECT tsql_single(COUNT(*), MAX(tsql_value)) FROM "
+                          "(SELECT tsql_value FROM (%1) LIMIT 2))")
+        .arg(query(q, QStringLiteral("tsql_value")));
+}
+
+} // namespace tsql
