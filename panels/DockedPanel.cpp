@@ -1,17 +1,37 @@
 #include "panels/DockedPanel.h"
 
 #include "core/Tag.h"
+#include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/platform/IniFile.h"
+#include "core/widgets/FrameShape.h"
+#include "core/widgets/GlowButton.h"
 #include "panels/DockedPanelPlacement.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QTableView>
 
 namespace {
 
 constexpr int FrameBorderWidth = 2;
+constexpr int FrameLineWidth = 2; // as designed; the common look makes it one pixel
+constexpr int ClosePictureSize = 14;
+const QColor FrameLineColor(166, 202, 240); // sky blue
+
+// The close picture: a cross.
+QPixmap closeGlyph()
+{
+    QPixmap glyph(ClosePictureSize, ClosePictureSize);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 90, 90), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(3.5, 3.5), QPointF(10.5, 10.5));
+    painter.drawLine(QPointF(10.5, 3.5), QPointF(3.5, 10.5));
+    return glyph;
+}
 
 const DockedPanelSpec &specOf(const QString &formName)
 {
@@ -59,6 +79,23 @@ void DockedPanel::setUpFrame()
     look.setColor(QPalette::Window, m_spec.whiteBackground ? QColor(Qt::white)
                                                            : look.color(QPalette::Button));
     setPalette(look);
+
+    // The four frame lines along the edges, inside the border width. Like
+    // the shapes they stand for they take no mouse input, so a press on one
+    // reaches the panel's own edge.
+    const FrameShape::Align sides[] = {FrameShape::Align::Top, FrameShape::Align::Bottom,
+                                       FrameShape::Align::Left, FrameShape::Align::Right};
+    int number = 0;
+    for (FrameShape::Align side : sides) {
+        auto *line = new FrameShape(this);
+        line->setObjectName(QStringLiteral("shp%1").arg(++number));
+        setComponentTag(line, 500);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->setBrushColor(FrameLineColor);
+        line->setPenColor(FrameLineColor);
+        line->setShapeSize(FrameLineWidth, FrameLineWidth);
+        line->setAlign(side);
+    }
 }
 
 void DockedPanel::FormCreate()
@@ -76,6 +113,36 @@ void DockedPanel::FormCreate()
     for (const QString &name : m_spec.dragBoxes) {
         if (auto *box = findChild<QWidget *>(name))
             addDragHandle(box, DragRule::StopsWhileLocked);
+    }
+    addClosePictures();
+    // The frame lines stay above the panel's own controls.
+    for (FrameShape *line : findChildren<FrameShape *>(Qt::FindDirectChildrenOnly))
+        line->raise();
+}
+
+void DockedPanel::addClosePictures()
+{
+    for (const DockedPanelSpec::ClosePicture &close : m_spec.closePictures) {
+        auto *box = findChild<QWidget *>(close.groupBox);
+        if (!box || box->findChild<GlowButton *>(close.name))
+            continue;
+        auto *picture = new GlowButton(box);
+        picture->setObjectName(close.name);
+        picture->setFixedSize(ClosePictureSize, ClosePictureSize);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->setPicture(closeGlyph());
+        connect(picture, &QAbstractButton::clicked, this, &QWidget::close);
+        box->installEventFilter(this);
+        m_closePictures.append(picture);
+    }
+    placeClosePictures();
+}
+
+void DockedPanel::placeClosePictures()
+{
+    for (const QPointer<GlowButton> &picture : std::as_const(m_closePictures)) {
+        if (picture)
+            picture->move(picture->parentWidget()->width() - ClosePictureSize, 0);
     }
 }
 
@@ -104,7 +171,11 @@ void DockedPanel::setPaneSize(int size)
 
 void DockedPanel::setBarButtonLit(bool lit)
 {
-    (void)lit;
+    if (m_spec.barButton.isEmpty() || !MainBarWindow)
+        return;
+    auto *button = MainBarWindow->findChild<GlowButton *>(m_spec.barButton);
+    if (button)
+        button->setPicture(lit ? button->hotPicture() : button->disabledPicture());
 }
 
 void DockedPanel::showEvent(QShowEvent *event)
@@ -117,6 +188,8 @@ void DockedPanel::showEvent(QShowEvent *event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
+    ApplyControlStyleToComponents(this);
+    placeClosePictures();
     FormFirstShow();
 }
 
@@ -143,5 +216,8 @@ void DockedPanel::saveGeometryKeys()
 
 bool DockedPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The group boxes of the close pictures resize with the panel.
+    if (event->type() == QEvent::Resize && !m_closePictures.isEmpty())
+        placeClosePictures();
     return SnapWindow::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+class GlowButton;
 class IniFile;
 
 // The frame every docked panel shares: a borderless window (border width 2,
@@ -15,6 +16,9 @@ class IniFile;
 //    is shown and is not registered yet, and leaves it when destroyed;
 //  - at its first show gives its components the common look, puts its close
 //    pictures in place and runs the panel's own first-show work;
+//  - keeps each close picture (a 14 x 14 picture button, made in its group
+//    box at creation) at the group box's top-right corner; a click on one
+//    closes the panel;
 //  - is only hidden by closing, which stores its place relative to the main
 //    bar, its pane and its grids' column widths and unlights its main-bar
 //    button;
@@ -59,10 +63,13 @@ protected:
 
 private:
     void setUpFrame();
+    void addClosePictures();
+    void placeClosePictures();
     void saveGeometryKeys();
 
     DockedPanelSpec m_spec;
     bool m_firstShow = true;
+    QList<QPointer<GlowButton>> m_closePictures;
 };
 
 // The settings file of the program, ProgramDir + "Setting.ini".

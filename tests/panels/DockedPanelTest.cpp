@@ -2,8 +2,11 @@
 // kind, dragged and sized with the mouse, closed and opened again.
 #include "TestPanels.h"
 
+#include "core/Tag.h"
 #include "core/Unit_Const.h"
 #include "core/platform/IniFile.h"
+#include "core/widgets/FrameShape.h"
+#include "core/widgets/GlowButton.h"
 #include "core/platform/SystemInfo.h"
 #include "support/TempDrive.h"
 #include "support/WindowMouse.h"
@@ -200,6 +203,42 @@ TEST_F(PanelFrame, ClosingStoresTheKeysAndAReopenedPanelComesBackFromThem)
     // Carried by the bar like the first one.
     dragBar(30, 0);
     EXPECT_TRUE(at(frm_Test_Detail, {30, 98}));
+}
+
+TEST_F(PanelFrame, FrameLinesClosePicturesAndTheBarButton)
+{
+    auto *button = bar->findChild<GlowButton *>(QStringLiteral("btn_Main_Detail"));
+    EXPECT_EQ(button->picture().toImage(), TestBar::picture(Qt::red).toImage()) << "lit when opened";
+
+    // The frame lines, given the common look at the first show: one pixel
+    // along each edge inside the border width.
+    const auto lines = frm_Test_Detail->findChildren<FrameShape *>();
+    ASSERT_EQ(lines.size(), 4);
+    for (const FrameShape *line : lines)
+        EXPECT_EQ(componentTag(line), 500);
+    EXPECT_EQ(frm_Test_Detail->findChild<FrameShape *>(QStringLiteral("shp1"))->geometry(),
+              QRect(2, 2, 580, 1));
+    EXPECT_EQ(frm_Test_Detail->findChild<FrameShape *>(QStringLiteral("shp4"))->geometry(),
+              QRect(581, 2, 1, 357));
+    EXPECT_EQ(frm_Test_Detail->box()->cursor().shape(), Qt::SizeAllCursor) << "the drag box's look";
+
+    // A close picture at the top-right corner of each group box, kept there.
+    auto *img1 = frm_Test_Detail->box(0)->findChild<GlowButton *>(QStringLiteral("img1"));
+    auto *img2 = frm_Test_Detail->box(1)->findChild<GlowButton *>(QStringLiteral("img2"));
+    ASSERT_TRUE(img1 && img2);
+    EXPECT_EQ(img1->geometry(), QRect(286, 0, 14, 14));
+    frm_Test_Detail->box(0)->resize(250, 200);
+    EXPECT_EQ(img1->x(), 236);
+
+    // A click on one closes the panel, and the glue is updated after it: the
+    // list, glued through the detail, is glued no more.
+    ASSERT_TRUE(glued(frm_Test_List));
+    QTest::mouseClick(img2, Qt::LeftButton);
+    EXPECT_FALSE(frm_Test_Detail->isVisible());
+    EXPECT_FALSE(glued(frm_Test_List));
+    EXPECT_EQ(button->picture().toImage(), TestBar::picture(Qt::blue).toImage()) << "unlit when closed";
+    IniFile settings(ProgramDir + QStringLiteral("Setting.ini"));
+    EXPECT_EQ(settings.readInteger(QStringLiteral("FormSetting"), QStringLiteral("frm_Main_Detail_W"), -1), 584);
 }
 
 TEST_F(PanelFrame, RegistersOnceAndRunsItsFirstShowOnce)

@@ -1,5 +1,8 @@
 #include "TestPanels.h"
 
+#include "core/Tag.h"
+#include "core/widgets/GlowButton.h"
+
 #include <QGroupBox>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -11,8 +14,25 @@ TestBar::TestBar()
     m_title->setObjectName(QStringLiteral("img1"));
     m_title->setGeometry(5, 5, 338, 58);
     addDragHandle(m_title, DragRule::Always);
+    int left = 400;
+    for (const char *name : {"btn_Main_Detail", "btn_Main_List", "btn_SaleHistory"}) {
+        auto *button = new GlowButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(left, 9, 40, 40);
+        button->setPicture(picture(Qt::gray));
+        button->setHotPicture(picture(Qt::red));
+        button->setDisabledPicture(picture(Qt::blue));
+        left += 43;
+    }
     setGeometry(0, 0, 1024, 98);
     MainBarWindow = this;
+}
+
+QPixmap TestBar::picture(Qt::GlobalColor color)
+{
+    QPixmap pixmap(8, 8);
+    pixmap.fill(color);
+    return pixmap;
 }
 
 TestBar::~TestBar()
@@ -39,6 +59,7 @@ TestPanel::TestPanel(const QString &formName)
     for (const QString &name : boxes) {
         auto *box = new QGroupBox(name, this);
         box->setObjectName(name);
+        setComponentTag(box, 9);
         box->setGeometry(3, top, 300, height);
         top += height;
     }

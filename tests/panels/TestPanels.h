@@ -10,6 +10,7 @@ class QTableWidget;
 // A bar like the main bar: a title picture that drags it even while the
 // window lock is set, registered with the snapping without a parent at every
 // show with the distance 15, and the main bar of the process while it lives.
+// Its panel buttons have a grey normal, a red hot and a blue disabled picture.
 class TestBar : public SnapWindow
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
     ~TestBar() override;
 
     QLabel *title() const { return m_title; }
+    static QPixmap picture(Qt::GlobalColor color);
 
 protected:
     void showEvent(QShowEvent *event) override;
