@@ -2,35 +2,43 @@
 
 namespace {
 
+enum class Placing { ByReload, ByKeys };
+
+// An entry with the parts every panel has: its drag group box holds its
+// close picture `img1` (the action bar, without a main-bar button, has none).
+DockedPanelSpec panel(const char *formName, int tag, const char *barButton, const char *dragBox,
+                      Placing placing, const QRect &place)
+{
+    DockedPanelSpec spec;
+    spec.formName = QString::fromLatin1(formName);
+    spec.tag = tag;
+    spec.barButton = QString::fromLatin1(barButton);
+    spec.dragBoxes = {QString::fromLatin1(dragBox)};
+    if (!spec.barButton.isEmpty())
+        spec.closePictures = {{spec.dragBoxes.first(), QStringLiteral("img1")}};
+    spec.followsReload = placing == Placing::ByReload;
+    spec.place = place;
+    return spec;
+}
+
 QList<DockedPanelSpec> buildSpecs()
 {
-    using Close = DockedPanelSpec::ClosePicture;
     using Grid = DockedPanelSpec::KeptGrid;
     using Pane = DockedPanelSpec::Pane;
     QList<DockedPanelSpec> specs;
 
-    // The panels of the screen modes' built-in layouts.
-    DockedPanelSpec list;
-    list.formName = QStringLiteral("frm_Main_List");
-    list.tag = 101;
-    list.barButton = QStringLiteral("btn_Main_List");
-    list.dragBoxes = {QStringLiteral("grp1")};
-    list.closePictures = {Close{QStringLiteral("grp1"), QStringLiteral("img1")}};
-    list.followsReload = true;
-    list.place = QRect(0, 459, 657, 290);
+    // The panels of the screen modes' built-in layouts: places relative to
+    // the bar in screen mode 1, on the screen in screen mode 2.
+    DockedPanelSpec list = panel("frm_Main_List", 101, "btn_Main_List", "grp1", Placing::ByReload,
+                                 {0, 459, 657, 290});
     list.modeTwoPlace = QRect(454, 405, 570, 363);
     list.grids = {Grid{QStringLiteral("rldbgrd1"), 101}};
     specs.append(list);
 
-    DockedPanelSpec detail;
-    detail.formName = QStringLiteral("frm_Main_Detail");
-    detail.tag = 102;
-    detail.barButton = QStringLiteral("btn_Main_Detail");
-    detail.dragBoxes = {QStringLiteral("grp1"), QStringLiteral("grp2")};
-    detail.closePictures = {Close{QStringLiteral("grp1"), QStringLiteral("img1")},
-                            Close{QStringLiteral("grp2"), QStringLiteral("img2")}};
-    detail.followsReload = true;
-    detail.place = QRect(0, 98, 584, 361);
+    DockedPanelSpec detail = panel("frm_Main_Detail", 102, "btn_Main_Detail", "grp1",
+                                   Placing::ByReload, {0, 98, 584, 361});
+    detail.dragBoxes.append(QStringLiteral("grp2"));
+    detail.closePictures.append({QStringLiteral("grp2"), QStringLiteral("img2")});
     detail.modeTwoPlace = QRect(0, 98, 454, 670);
     detail.pane = Pane{QStringLiteral("_A"), QStringLiteral("pnl2"), false};
     detail.panePlace = 245;
@@ -38,79 +46,44 @@ QList<DockedPanelSpec> buildSpecs()
     detail.grids = {Grid{QStringLiteral("rlgrd1"), 101}, Grid{QStringLiteral("rlgrd2"), 102}};
     specs.append(detail);
 
-    DockedPanelSpec notes;
-    notes.formName = QStringLiteral("frm_Main_Sub");
-    notes.tag = 103;
-    notes.barButton = QStringLiteral("btn_Main_Sub");
-    notes.dragBoxes = {QStringLiteral("grp2")};
-    notes.closePictures = {Close{QStringLiteral("grp2"), QStringLiteral("img1")}};
-    notes.followsReload = true;
-    notes.place = QRect(657, 459, 367, 290);
+    DockedPanelSpec notes = panel("frm_Main_Sub", 103, "btn_Main_Sub", "grp2", Placing::ByReload,
+                                  {657, 459, 367, 290});
     notes.modeTwoPlace = QRect(582, 98, 442, 307);
     specs.append(notes);
 
-    DockedPanelSpec cardCash;
-    cardCash.formName = QStringLiteral("frm_CardCash");
-    cardCash.tag = 104;
-    cardCash.barButton = QStringLiteral("btn_CardCash");
-    cardCash.dragBoxes = {QStringLiteral("grp3")};
-    cardCash.closePictures = {Close{QStringLiteral("grp3"), QStringLiteral("img1")}};
-    cardCash.followsReload = true;
-    cardCash.place = QRect(712, 98, 312, 361);
-    specs.append(cardCash);
+    // No screen mode 2 place of its own: the mode 1 place stands.
+    specs.append(panel("frm_CardCash", 104, "btn_CardCash", "grp3", Placing::ByReload,
+                       {712, 98, 312, 361}));
 
-    DockedPanelSpec actionBar;
-    actionBar.formName = QStringLiteral("frm_Button");
-    actionBar.tag = 108;
-    actionBar.dragBoxes = {QStringLiteral("grp1")};
-    actionBar.followsReload = true;
-    actionBar.place = QRect(584, 98, 128, 361);
+    DockedPanelSpec actionBar = panel("frm_Button", 108, "", "grp1", Placing::ByReload,
+                                      {584, 98, 128, 361});
     actionBar.modeTwoPlace = QRect(454, 98, 128, 307);
     specs.append(actionBar);
 
-    // The panels that place themselves from their keys alone.
-    DockedPanelSpec guidance;
-    guidance.formName = QStringLiteral("frm_TakeMedi");
-    guidance.tag = 105;
-    guidance.barButton = QStringLiteral("btn_TakeMedi");
-    guidance.dragBoxes = {QStringLiteral("grp1")};
-    guidance.closePictures = {Close{QStringLiteral("grp1"), QStringLiteral("img1")}};
-    guidance.place = QRect(200, 200, 457, 627);
+    // The panels that place themselves from their keys alone: default places
+    // on the screen.
+    DockedPanelSpec guidance = panel("frm_TakeMedi", 105, "btn_TakeMedi", "grp1", Placing::ByKeys,
+                                     {200, 200, 457, 627});
     guidance.passesWindowPosChanged = true;
     specs.append(guidance);
 
-    DockedPanelSpec approval;
-    approval.formName = QStringLiteral("frm_Approval");
-    approval.tag = 106;
-    approval.barButton = QStringLiteral("btn_Approval");
-    approval.dragBoxes = {QStringLiteral("grp1")};
-    approval.closePictures = {Close{QStringLiteral("grp1"), QStringLiteral("img1")}};
-    approval.place = QRect(200, 200, 441, 638);
+    DockedPanelSpec approval = panel("frm_Approval", 106, "btn_Approval", "grp1", Placing::ByKeys,
+                                     {200, 200, 441, 638});
     approval.grids = {Grid{QStringLiteral("rldbgrd1"), 100}};
     approval.passesWindowPosChanged = true;
     approval.whiteBackground = false;
     specs.append(approval);
 
-    DockedPanelSpec sales;
-    sales.formName = QStringLiteral("frm_SaleHistory");
-    sales.tag = 109;
-    sales.barButton = QStringLiteral("btn_SaleHistory");
-    sales.dragBoxes = {QStringLiteral("grp1")};
-    sales.closePictures = {Close{QStringLiteral("grp1"), QStringLiteral("img1")}};
-    sales.place = QRect(200, 200, 516, 581);
+    DockedPanelSpec sales = panel("frm_SaleHistory", 109, "btn_SaleHistory", "grp1", Placing::ByKeys,
+                                  {200, 200, 516, 581});
     sales.pane = Pane{QStringLiteral("_Align"), QStringLiteral("pnl4"), true};
     sales.panePlace = 257;
     sales.grids = {Grid{QStringLiteral("rldbgrd1"), 101}, Grid{QStringLiteral("rldbgrd2"), 100}};
     sales.passesWindowPosChanged = true;
     specs.append(sales);
 
-    DockedPanelSpec receipts;
-    receipts.formName = QStringLiteral("frm_Order");
-    receipts.tag = 110;
-    receipts.barButton = QStringLiteral("btn_Order");
-    receipts.dragBoxes = {QStringLiteral("grp1")};
-    receipts.closePictures = {Close{QStringLiteral("grp1"), QStringLiteral("img1")}};
-    receipts.place = QRect(200, 200, 441, 638);
+    DockedPanelSpec receipts = panel("frm_Order", 110, "btn_Order", "grp1", Placing::ByKeys,
+                                     {200, 200, 441, 638});
     receipts.grids = {Grid{QStringLiteral("advclmngrd1"), 100}};
     specs.append(receipts);
 
