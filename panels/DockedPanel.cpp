@@ -33,11 +33,13 @@ QPixmap closeGlyph()
     return glyph;
 }
 
-const DockedPanelSpec &specOf(const QString &formName)
+const DockedPanelEntry &entryOf(const QString &formName)
 {
-    static const DockedPanelSpec unknown;
-    const DockedPanelSpec *spec = dockedPanelSpec(formName);
-    return spec ? *spec : unknown;
+    static const DockedPanelEntry unknown;
+    const DockedPanelEntry *entry = dockedPanelEntry(formName);
+    if (!entry)
+        qCWarning(lcPanelFrame) << "no docked panel is named" << formName;
+    return entry ? *entry : unknown;
 }
 
 } // namespace
@@ -53,13 +55,13 @@ QPoint mainBarTopLeft()
 }
 
 DockedPanel::DockedPanel(const QString &formName)
-    : DockedPanel(specOf(formName))
+    : DockedPanel(entryOf(formName))
 {
 }
 
-DockedPanel::DockedPanel(const DockedPanelSpec &spec)
+DockedPanel::DockedPanel(const DockedPanelEntry &entry)
     : SnapWindow(nullptr, Qt::Tool)
-    , m_spec(spec)
+    , m_entry(entry)
 {
     setUpFrame();
 }
@@ -69,14 +71,14 @@ DockedPanel::~DockedPanel() = default;
 
 void DockedPanel::setUpFrame()
 {
-    setObjectName(m_spec.formName);
-    setComponentTag(this, m_spec.tag);
+    setObjectName(m_entry.formName);
+    setComponentTag(this, m_entry.tag);
     setStoppedByWindowLock(true);
-    setPassesWindowPosChanged(m_spec.passesWindowPosChanged);
+    setPassesWindowPosChanged(m_entry.passesWindowPosChanged);
     setContentsMargins(FrameBorderWidth, FrameBorderWidth, FrameBorderWidth, FrameBorderWidth);
     setAutoFillBackground(true);
     QPalette look = palette();
-    look.setColor(QPalette::Window, m_spec.whiteBackground ? QColor(Qt::white)
+    look.setColor(QPalette::Window, m_entry.whiteBackground ? QColor(Qt::white)
                                                            : look.color(QPalette::Button));
     setPalette(look);
 
@@ -101,16 +103,16 @@ void DockedPanel::setUpFrame()
 void DockedPanel::FormCreate()
 {
     const IniFile settings = programSettings();
-    const DockedPanelGeometry place = placeDockedPanel(m_spec, settings, mainBarTopLeft());
+    const DockedPanelGeometry place = placeDockedPanel(m_entry, settings, mainBarTopLeft());
     setGeometry(place.rect);
     if (place.pane >= 0)
         setPaneSize(place.pane);
 
-    for (const DockedPanelSpec::KeptGrid &kept : m_spec.grids) {
+    for (const DockedPanelEntry::KeptGrid &kept : m_entry.grids) {
         if (auto *grid = findChild<QTableView *>(kept.name))
-            restoreGridColumnWidths(grid, m_spec.tag, kept.tag, settings);
+            restoreGridColumnWidths(grid, m_entry.tag, kept.tag, settings);
     }
-    for (const QString &name : m_spec.dragBoxes) {
+    for (const QString &name : m_entry.dragBoxes) {
         if (auto *box = findChild<QWidget *>(name))
             addDragHandle(box, DragRule::StopsWhileLocked);
     }
@@ -122,7 +124,7 @@ void DockedPanel::FormCreate()
 
 void DockedPanel::addClosePictures()
 {
-    for (const DockedPanelSpec::ClosePicture &close : m_spec.closePictures) {
+    for (const DockedPanelEntry::ClosePicture &close : m_entry.closePictures) {
         auto *box = findChild<QWidget *>(close.groupBox);
         if (!box || box->findChild<GlowButton *>(close.name))
             continue;
@@ -148,22 +150,22 @@ void DockedPanel::placeClosePictures()
 
 int DockedPanel::paneSize() const
 {
-    if (!m_spec.pane)
+    if (!m_entry.pane)
         return -1;
-    const QWidget *pane = findChild<QWidget *>(m_spec.pane->widget);
+    const QWidget *pane = findChild<QWidget *>(m_entry.pane->widget);
     if (!pane)
         return -1;
-    return m_spec.pane->height ? pane->height() : pane->width();
+    return m_entry.pane->height ? pane->height() : pane->width();
 }
 
 void DockedPanel::setPaneSize(int size)
 {
-    if (!m_spec.pane)
+    if (!m_entry.pane)
         return;
-    QWidget *pane = findChild<QWidget *>(m_spec.pane->widget);
+    QWidget *pane = findChild<QWidget *>(m_entry.pane->widget);
     if (!pane)
         return;
-    if (m_spec.pane->height)
+    if (m_entry.pane->height)
         pane->resize(pane->width(), size);
     else
         pane->resize(size, pane->height());
@@ -171,9 +173,9 @@ void DockedPanel::setPaneSize(int size)
 
 void DockedPanel::setBarButtonLit(bool lit)
 {
-    if (m_spec.barButton.isEmpty() || !MainBarWindow)
+    if (m_entry.barButton.isEmpty() || !MainBarWindow)
         return;
-    auto *button = MainBarWindow->findChild<GlowButton *>(m_spec.barButton);
+    auto *button = MainBarWindow->findChild<GlowButton *>(m_entry.barButton);
     if (button)
         button->setPicture(lit ? button->hotPicture() : button->disabledPicture());
 }
@@ -207,10 +209,10 @@ void DockedPanel::closeEvent(QCloseEvent *event)
 void DockedPanel::saveGeometryKeys()
 {
     IniFile settings = programSettings();
-    saveDockedPanelGeometry(m_spec, settings, frameGeometry(), paneSize(), mainBarTopLeft());
-    for (const DockedPanelSpec::KeptGrid &kept : m_spec.grids) {
+    saveDockedPanelGeometry(m_entry, settings, frameGeometry(), paneSize(), mainBarTopLeft());
+    for (const DockedPanelEntry::KeptGrid &kept : m_entry.grids) {
         if (const auto *grid = findChild<QTableView *>(kept.name))
-            saveGridColumnWidths(grid, m_spec.tag, kept.tag, settings);
+            saveGridColumnWidths(grid, m_entry.tag, kept.tag, settings);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SnapWindow.h"
-#include "panels/DockedPanelSpec.h"
+#include "panels/DockedPanelEntry.h"
 
 #include <QPointer>
 
@@ -34,10 +34,10 @@ class DockedPanel : public SnapWindow
 public:
     // formName names an entry of the panel table.
     explicit DockedPanel(const QString &formName);
-    explicit DockedPanel(const DockedPanelSpec &spec);
+    explicit DockedPanel(const DockedPanelEntry &entry);
     ~DockedPanel() override;
 
-    const DockedPanelSpec &spec() const { return m_spec; }
+    const DockedPanelEntry &entry() const { return m_entry; }
 
     // The creation steps: the place, the pane and the kept column widths.
     virtual void FormCreate();
@@ -67,7 +67,7 @@ private:
     void placeClosePictures();
     void saveGeometryKeys();
 
-    DockedPanelSpec m_spec;
+    DockedPanelEntry m_entry;
     bool m_firstShow = true;
     QList<QPointer<GlowButton>> m_closePictures;
 };

@@ -14,10 +14,10 @@ namespace {
 const QString FormSection = QStringLiteral("FormSetting");
 const QString GridSection = QStringLiteral("GridSetting");
 
-void applyStoredKeys(const DockedPanelSpec &spec, const IniFile &settings, const QPoint &bar,
+void applyStoredKeys(const DockedPanelEntry &entry, const IniFile &settings, const QPoint &bar,
                      DockedPanelGeometry &geometry)
 {
-    const QString &form = spec.formName;
+    const QString &form = entry.formName;
     const int left = settings.readInteger(FormSection, form + QStringLiteral("_L"), -1);
     const int top = settings.readInteger(FormSection, form + QStringLiteral("_T"), -1);
     const int width = settings.readInteger(FormSection, form + QStringLiteral("_W"), -1);
@@ -30,8 +30,8 @@ void applyStoredKeys(const DockedPanelSpec &spec, const IniFile &settings, const
         geometry.rect.setWidth(width);
     if (height >= 0)
         geometry.rect.setHeight(height);
-    if (spec.pane) {
-        const int pane = settings.readInteger(FormSection, form + spec.pane->key, -1);
+    if (entry.pane) {
+        const int pane = settings.readInteger(FormSection, form + entry.pane->key, -1);
         if (pane >= 0)
             geometry.pane = pane;
     }
@@ -39,38 +39,38 @@ void applyStoredKeys(const DockedPanelSpec &spec, const IniFile &settings, const
 
 } // namespace
 
-DockedPanelGeometry placeDockedPanel(const DockedPanelSpec &spec, const IniFile &settings,
+DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFile &settings,
                                      const QPoint &barTopLeft)
 {
     DockedPanelGeometry geometry;
-    if (!spec.followsReload) {
-        geometry = {spec.place, spec.pane ? spec.panePlace : -1};
-        applyStoredKeys(spec, settings, barTopLeft, geometry);
+    if (!entry.followsReload) {
+        geometry = {entry.place, entry.pane ? entry.panePlace : -1};
+        applyStoredKeys(entry, settings, barTopLeft, geometry);
         return geometry;
     }
 
-    geometry = {spec.place.translated(barTopLeft), spec.pane ? spec.panePlace : -1};
+    geometry = {entry.place.translated(barTopLeft), entry.pane ? entry.panePlace : -1};
     const int reload = settings.readInteger(FormSection, QStringLiteral("Reload"), ReloadDefault);
     if (reload == 1) {
         const int mode = settings.readInteger(FormSection, QStringLiteral("ScreenMode"), 1);
-        if (mode == 2 && spec.modeTwoPlace)
-            geometry = {*spec.modeTwoPlace, spec.pane ? spec.paneModeTwoPlace : -1};
+        if (mode == 2 && entry.modeTwoPlace)
+            geometry = {*entry.modeTwoPlace, entry.pane ? entry.paneModeTwoPlace : -1};
     } else if (reload == 0) {
-        applyStoredKeys(spec, settings, barTopLeft, geometry);
+        applyStoredKeys(entry, settings, barTopLeft, geometry);
     }
     return geometry;
 }
 
-void saveDockedPanelGeometry(const DockedPanelSpec &spec, IniFile &settings, const QRect &rect,
+void saveDockedPanelGeometry(const DockedPanelEntry &entry, IniFile &settings, const QRect &rect,
                              int pane, const QPoint &barTopLeft)
 {
-    const QString &form = spec.formName;
+    const QString &form = entry.formName;
     bool written = settings.writeInteger(FormSection, form + QStringLiteral("_L"), rect.x() - barTopLeft.x());
     written &= settings.writeInteger(FormSection, form + QStringLiteral("_T"), rect.y() - barTopLeft.y());
     written &= settings.writeInteger(FormSection, form + QStringLiteral("_W"), rect.width());
     written &= settings.writeInteger(FormSection, form + QStringLiteral("_H"), rect.height());
-    if (spec.pane)
-        written &= settings.writeInteger(FormSection, form + spec.pane->key, pane);
+    if (entry.pane)
+        written &= settings.writeInteger(FormSection, form + entry.pane->key, pane);
     if (!written)
         qCWarning(lcPanelFrame) << "cannot store the place of" << form << "in" << settings.fileName();
 }

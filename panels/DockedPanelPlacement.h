@@ -1,12 +1,15 @@
 #pragma once
 
-#include "panels/DockedPanelSpec.h"
+#include "panels/DockedPanelEntry.h"
 
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QRect>
 
 class IniFile;
 class QTableView;
+
+Q_DECLARE_LOGGING_CATEGORY(lcPanelFrame)
 
 // Where a docked panel is placed when it is created, and the Setting.ini
 // keys its place, pane and grid column widths are kept under.
@@ -27,12 +30,12 @@ struct DockedPanelGeometry
 //    Reload keeps the mode 1 place.
 //  - The other panels start at their default screen place and take each
 //    stored key of 0 or more, whatever Reload says.
-DockedPanelGeometry placeDockedPanel(const DockedPanelSpec &spec, const IniFile &settings,
+DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFile &settings,
                                      const QPoint &barTopLeft);
 
 // Writes the place ("_L", "_T" relative to the bar, "_W", "_H") and the
 // pane key when the panel has one, in that order.
-void saveDockedPanelGeometry(const DockedPanelSpec &spec, IniFile &settings, const QRect &rect,
+void saveDockedPanelGeometry(const DockedPanelEntry &entry, IniFile &settings, const QRect &rect,
                              int pane, const QPoint &barTopLeft);
 
 // [GridSetting] key of one column: form Tag, grid Tag and column index

@@ -27,7 +27,7 @@ protected:
         QFile::remove(drive.path(SettingFile));
         if (!setting.isNull())
             drive.writeFile(SettingFile, setting);
-        return placeDockedPanel(*dockedPanelSpec(QString::fromLatin1(form)),
+        return placeDockedPanel(*dockedPanelEntry(QString::fromLatin1(form)),
                                 IniFile(ProgramDir + QStringLiteral("Setting.ini")), Bar);
     }
 };
@@ -92,13 +92,13 @@ TEST_F(DockedPanelPlacementTest, PlacesByReloadScreenModeAndStoredKeys)
 TEST_F(DockedPanelPlacementTest, StoresThePlaceRelativeToTheBar)
 {
     IniFile settings(ProgramDir + QStringLiteral("Setting.ini"));
-    saveDockedPanelGeometry(*dockedPanelSpec(QStringLiteral("frm_SaleHistory")), settings,
+    saveDockedPanelGeometry(*dockedPanelEntry(QStringLiteral("frm_SaleHistory")), settings,
                             QRect(70, 300, 516, 581), 240, Bar);
     EXPECT_EQ(drive.readFile(SettingFile), "[FormSetting]\r\nfrm_SaleHistory_L=-30\r\nfrm_SaleHistory_T=250\r\n"
                                            "frm_SaleHistory_W=516\r\nfrm_SaleHistory_H=581\r\n"
                                            "frm_SaleHistory_Align=240\r\n");
     // A place left of the bar comes back as a missing key: the default.
-    EXPECT_EQ(placeDockedPanel(*dockedPanelSpec(QStringLiteral("frm_SaleHistory")), settings, Bar).rect,
+    EXPECT_EQ(placeDockedPanel(*dockedPanelEntry(QStringLiteral("frm_SaleHistory")), settings, Bar).rect,
               QRect(200, 300, 516, 581));
 }
 

@@ -53,7 +53,7 @@ void TestBar::showEvent(QShowEvent *event)
 TestPanel::TestPanel(const QString &formName)
     : DockedPanel(formName)
 {
-    const QStringList boxes = spec().dragBoxes;
+    const QStringList boxes = entry().dragBoxes;
     int top = 3;
     const int height = 200;
     for (const QString &name : boxes) {
@@ -65,27 +65,27 @@ TestPanel::TestPanel(const QString &formName)
     }
     QWidget *first = box(0);
     int gridTop = 20;
-    for (const DockedPanelSpec::KeptGrid &kept : spec().grids) {
+    for (const DockedPanelEntry::KeptGrid &kept : entry().grids) {
         auto *table = new QTableWidget(2, 4, first);
         table->setObjectName(kept.name);
         table->setGeometry(5, gridTop, 280, 60);
         gridTop += 65;
     }
-    if (spec().pane) {
+    if (entry().pane) {
         auto *pane = new QWidget(first);
-        pane->setObjectName(spec().pane->widget);
+        pane->setObjectName(entry().pane->widget);
         pane->setGeometry(5, 150, 100, 40);
     }
 }
 
 QGroupBox *TestPanel::box(int index) const
 {
-    const QStringList boxes = spec().dragBoxes;
+    const QStringList boxes = entry().dragBoxes;
     return index < boxes.size() ? findChild<QGroupBox *>(boxes[index]) : nullptr;
 }
 
 QTableWidget *TestPanel::grid(int index) const
 {
-    const auto &grids = spec().grids;
+    const auto &grids = entry().grids;
     return index < grids.size() ? findChild<QTableWidget *>(grids[index].name) : nullptr;
 }

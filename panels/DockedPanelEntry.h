@@ -10,7 +10,7 @@
 // button, drag group boxes and close pictures, their built-in places, the
 // extra pane key and the grids whose column widths are kept. One entry per
 // panel; the frame reads everything else from here.
-struct DockedPanelSpec
+struct DockedPanelEntry
 {
     struct ClosePicture
     {
@@ -54,6 +54,6 @@ struct DockedPanelSpec
 };
 
 // The entry of a panel by its form name; null for an unknown name.
-const DockedPanelSpec *dockedPanelSpec(const QString &formName);
+const DockedPanelEntry *dockedPanelEntry(const QString &formName);
 // Every panel's entry, in the order of the table.
-const QList<DockedPanelSpec> &dockedPanelSpecs();
+const QList<DockedPanelEntry> &dockedPanelEntries();
