@@ -204,22 +204,28 @@ TEST(UserMsgBox, TenLinesAtMostTheLastHoldingTheRest)
     QStringList parts;
     for (int i = 1; i <= 12; ++i)
         parts.append(QStringLiteral("줄%1").arg(i));
-    QList<QWidget *> lines;
+    // The box is gone once ShowUserMsg returns: what the test looks at is
+    // taken while it shows.
+    QStringList lines;
+    QList<int> tops;
     int height = 0;
     whenBoxShows([&](TFrmUserMsg *box) {
-        lines = shownLines(box);
+        for (QWidget *line : shownLines(box)) {
+            lines.append(line->accessibleName());
+            tops.append(line->y());
+        }
         height = box->height();
         QTest::mouseClick(button(box, 1), Qt::LeftButton);
     });
     EXPECT_EQ(ShowUserMsg("확인", parts.join('|'), "확인", 5), 1);
     ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines[0]->accessibleName(), "줄1");
-    EXPECT_EQ(lines[8]->accessibleName(), "줄9");
-    EXPECT_EQ(lines[9]->accessibleName(), "줄10|줄11|줄12");
+    EXPECT_EQ(lines[0], "줄1");
+    EXPECT_EQ(lines[8], "줄9");
+    EXPECT_EQ(lines[9], "줄10|줄11|줄12");
     EXPECT_EQ(height, 20 * 10 + 20 + 35);
     // Each line lies below the one before it.
-    for (int i = 1; i < lines.size(); ++i)
-        EXPECT_GT(lines[i]->y(), lines[i - 1]->y());
+    for (int i = 1; i < tops.size(); ++i)
+        EXPECT_GT(tops[i], tops[i - 1]);
 
     // A text that ends in '|' keeps an empty last line; a blank one shows "!!!".
     int count = 0;
