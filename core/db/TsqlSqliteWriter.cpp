@@ -333,7 +333,7 @@ QString TsqlSqliteWriter::query(const Query &q, const QString &firstAlias)
     // SQLite takes ORDER BY and LIMIT only at the end of a compound query;
     // a branch with its own TOP or ORDER BY becomes a sub-select.
     const auto branch = [&](const Select &s, const QString &alias, bool wrap) {
-        const QString core = select(s, alias) + orderBy(s.orderBy) + limit(s.top);
+        const QString core = select(s, alias) + orderBy(s.orderBy, &s) + limit(s.top);
         return wrap ? QStringLiteral("SELECT * FROM (%1)").arg(core) : core;
     };
     if (q.branches.size() == 1) {
@@ -341,8 +341,8 @@ QString TsqlSqliteWriter::query(const Query &q, const QString &firstAlias)
         if (q.orderBy.isEmpty())
             return branch(s, firstAlias, false);
         if (s.orderBy.isEmpty())
-            return select(s, firstAlias) + orderBy(q.orderBy) + limit(s.top);
-        return branch(s, firstAlias, true) + orderBy(q.orderBy);
+            return select(s, firstAlias) + orderBy(q.orderBy, &s) + limit(s.top);
+        return branch(s, firstAlias, true) + orderBy(q.orderBy, &s);
     }
     QString text;
     for (int i = 0; i < q.branches.size(); ++i) {
@@ -351,7 +351,7 @@ QString TsqlSqliteWriter::query(const Query &q, const QString &firstAlias)
             text += u' ' + q.operators.at(i - 1) + u' ';
         text += branch(s, i == 0 ? firstAlias : QString(), s.top || !s.orderBy.isEmpty());
     }
-    return text + orderBy(q.orderBy);
+    return text + orderBy(q.orderBy, nullptr);
 }
 
 QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
@@ -381,14 +381,42 @@ QString TsqlSqliteWriter::select(const Select &s, const QString &firstAlias)
     return text;
 }
 
-QString TsqlSqliteWriter::orderBy(const QList<OrderItem> &items)
+QString TsqlSqliteWriter::orderBy(const QList<OrderItem> &items, const Select *outputs)
 {
     if (items.isEmpty())
         return {};
     QStringList terms;
     for (const OrderItem &item : items)
-        terms.append(expr(*item.expr) + (item.descending ? QStringLiteral(" DESC") : QString()));
+        terms.append(orderTerm(*item.expr, outputs) + (item.descending ? QStringLiteral(" DESC") : QString()));
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+// SQL Server looks a name of the ORDER BY up in the select list first, where
+// a column is named by its alias or, without one, by its own name. SQLite
+// looks at the aliases and then at the tables, where the name may be
+// ambiguous (two joined tables have it) or another table's column. A name
+// that only one plain column of the list carries is written as that
+// column's number.
+QString TsqlSqliteWriter::orderTerm(const Expr &e, const Select *outputs)
+{
+    if (!outputs || e.kind != Expr::Kind::Column || e.parts.size() != 1)
+        return expr(e);
+    const QString &wanted = e.parts.first();
+    int found = -1;
+    for (int i = 0; i < outputs->items.size(); ++i) {
+        const SelectItem &item = outputs->items.at(i);
+        if (!item.alias.isEmpty()) {
+            if (sameName(item.alias, wanted))
+                return expr(e);
+            continue;
+        }
+        if (item.expr->kind == Expr::Kind::Column && sameName(item.expr->parts.last(), wanted)) {
+            if (found >= 0)
+                return expr(e);
+            found = i;
+        }
+    }
+    return found >= 0 ? QString::number(found + 1) : expr(e);
 }
 
 QString TsqlSqliteWriter::limit(const ExprPtr &top)

@@ -29,7 +29,10 @@ public:
 private:
     QString query(const ast::Query &query, const QString &firstAlias = QString());
     QString select(const ast::Select &select, const QString &firstAlias);
-    QString orderBy(const QList<ast::OrderItem> &items);
+    // outputs: the select whose list names the result's columns; null for a
+    // compound query.
+    QString orderBy(const QList<ast::OrderItem> &items, const ast::Select *outputs);
+    QString orderTerm(const ast::Expr &e, const ast::Select *outputs);
     QString limit(const ast::ExprPtr &top);
     QString from(const QList<ast::Join> &joins);
     QString tableSource(const ast::TableSource &source);

@@ -10,6 +10,7 @@
 #include "core/db/TsqlBatch.h"
 #include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
+#include "support/PrescriptionRows.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -26,17 +27,7 @@ namespace {
 
 const QString kDay = QStringLiteral("20260315");
 
-// One approval row of CD_SUNAB.
-struct Approval
-{
-    const char *kind;      // APPR_GUBUN
-    const char *daeRi;     // DaeRiSunab
-    const char *autoGubun; // AutoGuBun; nullptr for NULL
-    int card = 0;          // pTRADEAMT (+ pTAXAMT 0)
-    int cash = 0;          // nSUPAMT (+ nVATAMT 0)
-    int otcCard = 0;
-    int otcCash = 0;
-};
+using Approval = PrescriptionRows::Approval;
 
 class PrescriptionListStatementTest : public HostDriveTest
 {
@@ -46,11 +37,7 @@ protected:
         HostDriveTest::SetUp();
         query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=")
                                   + HostDrive::dataFolder());
-        exec("INSERT INTO RT_BASE.CD_PERSON (CUSCODE, CUSACT, PANAME, PANUM, PHONE, INSNAME, INSCODE, RELATION)"
-             " VALUES ('C1', '1', '김하나', '9001012345678', '010-1234-5678', '김하나', '51234567890', '본인'),"
-             " ('O''1', '1', '오영수', '8505051234567', '', '오영수', '', '본인'),"
-             " ('C9', '0', '삭제된', '7001011234567', '', '', '', ''),"
-             " ('C8', '1', '번호없음', '', '', '', '', '')");
+        hostRows().customers();
     }
     void TearDown() override
     {
@@ -58,48 +45,28 @@ protected:
         DbSite::clearEmbedded();
     }
 
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(database());
-        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-        for (const QVariant &value : values)
-            q.addBindValue(value);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
-    }
-    void exec(const char *sql) { exec(QString::fromUtf8(sql)); }
+    PrescriptionRows hostRows() { return PrescriptionRows(database()); }
+    void exec(const char *sql) { hostRows().exec(QString::fromUtf8(sql)); }
 
-    // A prescription of the day with its sub-header (unless told otherwise),
+    // A prescription of the day (unless told otherwise) with its sub-header,
     // a note row and a monitor row in state cflag (none when nullptr).
     void prescription(const QString &serial, const QString &cuscode, const char *pregubun = "0",
                       const char *gita = "", const char *cflag = "1", bool withSub = true,
                       const QString &date = kDay)
     {
-        const int daySerial = serial.right(3).toInt();
-        exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, INDATE, CUSCODE, DAY_SERIAL, PANAME,"
-                            " PANUM, PREGUBUN, REPPASSNO, INSERTTIME, ST1, EDU_CODE, PREPASS, DRLICENSE,"
-                            " ORDERNAME, DRNAME, ELECHK, S_PREP, DRUG_T4, PRICE_C, PRICE_N, PRICE_T,"
-                            " PRICE_P, S_FASTMON) VALUES (?, ?, ?, ?, '', '', ?, '2026031500123',"
-                            " '2026-03-15T09:0' || ? || ':00.000', '1', '', '', '12345', '새솔의원', '이도윤',"
-                            " '1', 3000, 500, 7000, 3500, 10000, 3000, 0)"),
-             {serial, date, cuscode, daySerial, QString::fromLatin1(pregubun), daySerial % 10});
-        if (withSub)
-            exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN_SUB (PRESERIAL, CDAYS, SAMENUM) VALUES (?, 3, 5)"),
-                 {serial});
-        exec(QStringLiteral("INSERT INTO RT_PRES.PS_SUB_BOJO (PRESERIAL, GITA_GUBUN) VALUES (?, ?)"),
-             {serial, QString::fromLatin1(gita)});
-        if (cflag)
-            exec(QStringLiteral("INSERT INTO RT_PRES.CD_MONITOR (INDATE, PRESERIAL, PANAME, CFLAG, STATE_TIME,"
-                                " FORMNAME) VALUES (?, ?, '', ?, '09:00:00', 'FrmPrescriptionEdit')"),
-                 {date, serial, QString::fromLatin1(cflag)});
+        PrescriptionRows::Prescription p;
+        p.serial = serial;
+        p.cuscode = cuscode;
+        p.date = date;
+        p.pregubun = pregubun;
+        p.gita = gita;
+        p.cflag = cflag;
+        p.withSub = withSub;
+        hostRows().prescription(p);
     }
-
-    void approval(const QString &serial, const QString &cuscode, const Approval &a, const QString &date = kDay)
+    void approval(const QString &serial, const QString &cuscode, const Approval &a)
     {
-        exec(QStringLiteral("INSERT INTO RT_PRES.CD_SUNAB (CUSCODE, INDATE, PRESERIAL, APPR_GUBUN, DaeRiSunab,"
-                            " AutoGuBun, pTRADEAMT, nSUPAMT, OTC_CARD, OTC_CASH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {cuscode, date, serial, QString::fromLatin1(a.kind), QString::fromLatin1(a.daeRi),
-              a.autoGubun ? QVariant(QString::fromLatin1(a.autoGubun)) : QVariant(QMetaType(QMetaType::QString)),
-              a.card, a.cash, a.otcCard, a.otcCash});
+        hostRows().approval(serial, cuscode, a);
     }
 
     // The list of a period, each row as column name -> value.

@@ -179,3 +179,31 @@ TEST(TsqlTranslate, ALeftJoinOfAFilteredTableIsWrittenOnTheTable)
         EXPECT_TRUE(batch->steps[0].sql.contains(QLatin1String("LEFT JOIN (SELECT"))) << batch->steps[0].sql.toStdString();
     }
 }
+
+// An ORDER BY name is first a name of the select list, as on the server:
+// a plain column of the list is written as its number, so that a column of
+// the same name in another joined table neither makes it ambiguous nor
+// takes its place; aliases and qualified names stay as written.
+TEST(TsqlTranslate, OrderByNamesTheSelectListFirst)
+{
+    const auto batch = translated(QStringLiteral(
+        "SELECT DISTINCT A.K, B.N, A.N + '!' AS M FROM T AS A LEFT JOIN P AS B ON A.K = B.K"
+        " ORDER BY N DESC, M, A.K, K"));
+    ASSERT_TRUE(batch);
+    EXPECT_TRUE(batch->steps[0].sql.endsWith(QLatin1String(" ORDER BY 2 DESC, M, A.K, 1")))
+        << batch->steps[0].sql.toStdString();
+    const auto top = translated(QStringLiteral("SELECT TOP 3 B.N FROM T AS A, P AS B ORDER BY N"));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->steps[0].sql, "SELECT B.N FROM T AS A, P AS B ORDER BY 1 LIMIT 3");
+}
+
+TEST_F(TsqlDatabaseTest, AnOrderByNameOfTwoJoinedTablesSortsByTheListedOne)
+{
+    sqlite("INSERT INTO RT_BASE.CD_PERSON (CUSCODE, CUSACT, PANAME) VALUES ('C1', '1', '가'), ('C2', '1', '나')");
+    sqlite("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, CUSCODE, PANAME) VALUES ('P1', 'C1', '하'), ('P2', 'C2', '다')");
+    const auto sorted = run(QStringLiteral("SELECT A.PRESERIAL, B.PANAME FROM RT_PRES..PS_MAIN AS A"
+                                           " LEFT JOIN RT_BASE..CD_PERSON AS B ON A.CUSCODE = B.CUSCODE ORDER BY PANAME DESC"));
+    ASSERT_TRUE(sorted.ok) << sorted.error.toStdString();
+    ASSERT_EQ(sorted.rows().size(), 2);
+    EXPECT_EQ(sorted.rows().at(0).at(0).toString(), "P2");
+}
