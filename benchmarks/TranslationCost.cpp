@@ -1,0 +1,267 @@
+// What the T-SQL translation costs beside the work it serves: a cached
+// translation (tsql::translateCached) against running the same statement,
+// the prescription list of a month, on the embedded engine with a few
+// hundred prescriptions. The cached translation must cost under 1% of the
+// execution; the ratio is printed after the two timings.
+#include "core/db/AdoQuery.h"
+#include "core/db/DbConnectionPool.h"
+#include "core/db/DbSite.h"
+#include "core/db/QueryRoutines.h"
+#include "core/db/TsqlBatch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const int kPrescriptions = 400;
+
+// The list statement of the prescription list panel for March 2026, in its
+// default order.
+const char *const kListStatement =
+    "SELECT DISTINCT"
+    " CASE A.PREGUBUN WHEN '0' THEN '보험' WHEN '1' THEN '급여' WHEN '2' THEN '산재' WHEN '3' THEN '자동차'"
+    " WHEN '4' THEN CASE WHEN E.GITA_GUBUN = '9' THEN '장기' ELSE '보훈' END"
+    " WHEN '5' THEN '공상' WHEN '6' THEN '본인' WHEN '7' THEN '차상위1' WHEN '8' THEN '희귀'"
+    " WHEN '9' THEN '비급여' WHEN 'E' THEN '차상위2' WHEN 'F' THEN '차상위2' ELSE '기타' END AS GUBUN,"
+    " CAST(A.DAY_SERIAL AS NVARCHAR) AS DAYSERIAL, RIGHT(A.REPPASSNO, 5) AS PRENUM,"
+    " CONVERT(VARCHAR, A.INSERTTIME, 126) AS INTIME,"
+    " LEFT(A.INDATE, 4) + '/' + SUBSTRING(A.INDATE, 5, 2) + '/' + SUBSTRING(A.INDATE, 7, 2) AS INDATE,"
+    " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 7) AS PANUM,"
+    " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 2) + '*****' AS PANUM_CRYPT,"
+    " A.ST1, A.EDU_CODE, A.DAY_SERIAL, A.PRESERIAL, A.PREPASS, A.DRLICENSE, A.PREGUBUN,"
+    " B.PHONE, B.PANAME, B.INSNAME, B.INSCODE, B.RELATION,"
+    " A.ORDERNAME + '(' + A.DRNAME + ')' AS ORDERNAME, A.ELECHK AS OCR, A.CUSCODE,"
+    " A.S_PREP AS 조제, A.DRUG_T4 AS 비급여, A.PRICE_C AS 청구액, A.PRICE_N AS 입금,"
+    " A.PRICE_T - A.S_PREP AS 급여,"
+    " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_T + A.DRUG_T4 END AS 약제비,"
+    " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_P + A.DRUG_T4 END AS 본인,"
+    " CASE WHEN D.CDAYS > D.SAMENUM THEN D.CDAYS ELSE D.SAMENUM END AS TDAYS,"
+    " C.NSUPAMT AS PRICE_CASH, C.PTRADEAMT AS PRICE_CARD,"
+    " CASE WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '2' THEN '카드합산'"
+    " WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '1' THEN '카드결제'"
+    " WHEN C.APPR_GUBUN = '9' THEN '타사카드' WHEN C.APPR_GUBUN = 'A' THEN '타사현금'"
+    " WHEN C.APPR_GUBUN = 'D' THEN '대리승인' WHEN C.APPR_GUBUN = '2' AND C.DAERISUNAB = '2' THEN '현금합산'"
+    " WHEN C.APPR_GUBUN = '2' AND C.AUTOGUBUN <> '1' THEN '현금승인' ELSE '' END AS PAYCHK,"
+    " C.PRICE_OTC, C.PTRADEAMT + C.NSUPAMT + C.PRICE_OTC AS PAY_TOTAL,"
+    " ISNULL(F.CFLAG, '0') AS CFLAG,"
+    " CASE WHEN F.CFLAG IS NULL OR F.CFLAG IN ('3', '0') THEN '완료' WHEN F.CFLAG = '1' THEN '접수'"
+    " WHEN F.CFLAG = '2' THEN '조제' ELSE NULL END AS JSTATUS,"
+    " '' AS PRE_MEMO, '' AS EDI_MEMO, '' AS SPC_MEMO, C.DaeRiSunab"
+    " FROM (SELECT * FROM RT_PRES..PS_MAIN WHERE INDATE BETWEEN '20260301' AND '20260331') A"
+    " LEFT JOIN (SELECT PANAME, PANUM, PHONE, INSNAME, INSCODE, CUSCODE, CUSACT, RELATION FROM RT_BASE..CD_PERSON"
+    " WHERE CUSACT = '1' AND PANUM <> '') B ON A.CUSCODE = B.CUSCODE"
+    " INNER JOIN RT_PRES..PS_MAIN_SUB D ON A.PRESERIAL = D.PRESERIAL"
+    " LEFT JOIN RT_PRES..PS_SUB_BOJO E ON A.PRESERIAL = E.PRESERIAL"
+    " LEFT JOIN RT_PRES..CD_MONITOR F ON A.PRESERIAL = F.PRESERIAL AND F.FORMNAME = 'FrmPrescriptionEdit'"
+    " LEFT JOIN (SELECT CUSCODE, INDATE, PRESERIAL, DaeRiSunab, MAX(PTRADEAMT + PTAXAMT) AS PTRADEAMT,"
+    " MAX(NSUPAMT + NVATAMT) AS NSUPAMT, SUM(OTC_CARD + OTC_CASH) AS PRICE_OTC, SUM(ETC_CASH) AS ETC_CASH,"
+    " SUM(OTC_CASH) AS OTC_CASH, SUM(ETC_CARD) AS ETC_CARD, SUM(OTC_CARD) AS OTC_CARD,"
+    " MAX(APPR_GUBUN) AS APPR_GUBUN, MAX(AUTOGUBUN) AS AUTOGUBUN FROM RT_PRES..CD_SUNAB"
+    " WHERE INDATE BETWEEN '20260301' AND '20260331'"
+    " AND (APPR_GUBUN IN ('1','3','4','9','A','D') OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1'))"
+    " GROUP BY CUSCODE, INDATE, PRESERIAL, DaeRiSunab) C"
+    " ON A.CUSCODE = C.CUSCODE AND A.INDATE = C.INDATE AND A.PRESERIAL = C.PRESERIAL"
+    " ORDER BY INDATE DESC, DAY_SERIAL DESC";
+
+const char *const kSchema[][2] = {
+    {"RT_BASE",
+     "CREATE TABLE CD_PERSON (CUSCODE VARCHAR, CUSACT CHAR(1), PANAME VARCHAR, PANUM CHAR(13), PHONE VARCHAR,"
+     " INSNAME VARCHAR, INSCODE VARCHAR, RELATION VARCHAR, CUSETC VARCHAR, CASH_NUM VARCHAR);"
+     "CREATE INDEX IX_CD_PERSON_CUSCODE ON CD_PERSON (CUSCODE, CUSACT);"},
+    {"RT_PRES",
+     "CREATE TABLE PS_MAIN (PRESERIAL VARCHAR, INDATE CHAR(8), CUSCODE VARCHAR, DAY_SERIAL INTEGER, PANAME VARCHAR,"
+     " PANUM CHAR(13), PREGUBUN CHAR(1), REPPASSNO VARCHAR, INSERTTIME TEXT, ST1 VARCHAR, EDU_CODE VARCHAR,"
+     " PREPASS VARCHAR, DRLICENSE VARCHAR, ORDERNAME VARCHAR, DRNAME VARCHAR, ELECHK CHAR(1), S_PREP NUMERIC,"
+     " DRUG_T4 NUMERIC, PRICE_C NUMERIC, PRICE_N NUMERIC, PRICE_T NUMERIC, PRICE_P NUMERIC, S_FASTMON NUMERIC);"
+     "CREATE INDEX IX_PS_MAIN_PRESERIAL ON PS_MAIN (PRESERIAL);"
+     "CREATE INDEX IX_PS_MAIN_INDATE ON PS_MAIN (INDATE);"
+     "CREATE TABLE PS_MAIN_SUB (PRESERIAL VARCHAR, CDAYS NUMERIC, SAMENUM NUMERIC);"
+     "CREATE INDEX IX_PS_MAIN_SUB_PRESERIAL ON PS_MAIN_SUB (PRESERIAL);"
+     "CREATE TABLE PS_SUB_BOJO (PRESERIAL VARCHAR, GITA_GUBUN CHAR(1), CAN_MEMO TEXT, EDI_MEMO TEXT);"
+     "CREATE INDEX IX_PS_SUB_BOJO_PRESERIAL ON PS_SUB_BOJO (PRESERIAL);"
+     "CREATE TABLE CD_MONITOR (INDATE CHAR(8), PRESERIAL VARCHAR, PANAME VARCHAR, CFLAG CHAR(1), STATE_TIME CHAR(8),"
+     " FORMNAME VARCHAR);"
+     "CREATE INDEX IX_CD_MONITOR_PRESERIAL ON CD_MONITOR (PRESERIAL);"
+     "CREATE TABLE CD_SUNAB (CUSCODE VARCHAR, INDATE VARCHAR, DAY_SERIAL INTEGER, PRESERIAL VARCHAR,"
+     " ETC_CARD INTEGER, ETC_CASH INTEGER, OTC_CARD INTEGER, OTC_CASH INTEGER, pTRADEAMT INTEGER, pTAXAMT INTEGER,"
+     " nSUPAMT INTEGER, nVATAMT INTEGER, AutoGuBun VARCHAR, DaeRiSunab CHAR(1), APPR_GUBUN CHAR(1));"
+     "CREATE INDEX IX_CD_SUNAB_KEY ON CD_SUNAB (CUSCODE, INDATE, PRESERIAL);"},
+    {"RT_DRUG", ""},
+    {"RT_EDISEND", ""},
+    {"RT_EDIRECE", ""},
+};
+
+bool execFile(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+              && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return ok;
+}
+
+// The month's prescriptions with their customers, sub-headers, notes,
+// monitor rows and approvals.
+QString demoContent()
+{
+    static const char *const names[] = {"김민준", "이서연", "박도윤", "최지우", "정하준", "강서윤", "조은우", "윤지호"};
+    static const char kinds[] = "0000001234569E";
+    QString persons, pres;
+    persons += QStringLiteral("BEGIN;");
+    pres += QStringLiteral("BEGIN;");
+    for (int i = 0; i < kPrescriptions; ++i) {
+        const QString day = QStringLiteral("202603%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        const QString serial = day + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        const QString cus = QStringLiteral("C%1").arg(i % 250, 5, 10, QLatin1Char('0'));
+        const QString name = QString::fromUtf8(names[i % 8]);
+        const QString panum = QStringLiteral("%1%2%3").arg(50 + i % 50).arg(QStringLiteral("0101")).arg(1000000 + i * 7919 % 2000000);
+        if (i < 250)
+            persons += QStringLiteral("INSERT INTO CD_PERSON VALUES ('%1', '1', '%2', '%3', '010-1234-%4', '%2', 'I%4', '1', '', '');")
+                           .arg(cus, name, panum)
+                           .arg(i, 4, 10, QLatin1Char('0'));
+        const int total = 8000 + (i * 137) % 30000;
+        pres += QStringLiteral("INSERT INTO PS_MAIN VALUES ('%1', '%2', '%3', %4, '%5', '%6', '%7', 'R%8', '%9', '', '', '', 'D1',"
+                               " '연세내과의원', '홍길동', '%10', %11, %12, %13, %14, %15, %16, %17);")
+                    .arg(serial, day, cus)
+                    .arg(i / 28 + 1)
+                    .arg(name, panum, QString(QLatin1Char(kinds[i % 14])))
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .arg(QStringLiteral("2026-03-%1T09:%2:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')))
+                    .arg(i % 9 == 0 ? QStringLiteral("3") : QStringLiteral("1"))
+                    .arg(i % 5 == 0 ? 0 : 2500)
+                    .arg((i % 3) * 1000)
+                    .arg(total * 7 / 10)
+                    .arg(total * 3 / 10)
+                    .arg(total)
+                    .arg(total * 3 / 10)
+                    .arg(total / 2);
+        pres += QStringLiteral("INSERT INTO PS_MAIN_SUB VALUES ('%1', %2, %3);").arg(serial).arg(3 + i % 5).arg(i % 7);
+        if (i % 4 == 0)
+            pres += QStringLiteral("INSERT INTO PS_SUB_BOJO VALUES ('%1', '%2', '', '');").arg(serial, i % 8 == 0 ? QStringLiteral("9") : QStringLiteral("0"));
+        pres += QStringLiteral("INSERT INTO CD_MONITOR VALUES ('%1', '%2', '%3', '%4', '09:00:00', 'FrmPrescriptionEdit');")
+                    .arg(day, serial, name)
+                    .arg(i % 4);
+        if (i % 3 != 2)
+            pres += QStringLiteral("INSERT INTO CD_SUNAB VALUES ('%1', '%2', %3, '%4', %5, 0, 0, 0, %6, %7, 0, 0, '0', '1', '%8');")
+                        .arg(cus, day)
+                        .arg(i / 28 + 1)
+                        .arg(serial)
+                        .arg(total * 3 / 10)
+                        .arg(total * 3 / 11)
+                        .arg(total * 3 / 10 - total * 3 / 11)
+                        .arg(i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+    persons += QStringLiteral("COMMIT;");
+    pres += QStringLiteral("COMMIT;");
+    return persons + QLatin1Char('\x01') + pres;
+}
+
+class Fixture
+{
+public:
+    Fixture()
+    {
+        const QString folder = m_dir.path();
+        for (const auto &entry : kSchema)
+            m_ok = m_ok && execFile(QDir(folder).filePath(QString::fromLatin1(entry[0]) + QStringLiteral(".sqlite")),
+                                    QStringLiteral("PRAGMA journal_mode = WAL;") + QString::fromUtf8(entry[1]));
+        const QStringList content = demoContent().split(QLatin1Char('\x01'));
+        m_ok = m_ok && execFile(QDir(folder).filePath(QStringLiteral("RT_BASE.sqlite")), content.at(0))
+               && execFile(QDir(folder).filePath(QStringLiteral("RT_PRES.sqlite")), content.at(1));
+        DbSite::setEmbedded(folder);
+        m_query.setConnectionString(QStringLiteral("Provider=SQLite"));
+    }
+
+    bool ok() const { return m_ok; }
+    AdoQuery &query() { return m_query; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = true;
+    AdoQuery m_query;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void CachedTranslation(benchmark::State &state)
+{
+    const QString sql = QString::fromUtf8(kListStatement);
+    QString error;
+    if (!tsql::translateCached(sql, &error)) {
+        state.SkipWithError(qPrintable(QStringLiteral("translation failed: ") + error));
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tsql::translateCached(sql, &error));
+}
+
+void Execution(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString sql = QString::fromUtf8(kListStatement);
+    if (!f.ok() || !QueryOpen(&f.query(), sql)) {
+        state.SkipWithError(qPrintable(QStringLiteral("the list statement failed: ") + f.query().lastError()));
+        return;
+    }
+    for (auto _ : state) {
+        QueryOpen(&f.query(), sql);
+        benchmark::DoNotOptimize(f.query().recordCount());
+    }
+    state.counters["rows"] = f.query().recordCount();
+}
+
+BENCHMARK(CachedTranslation);
+BENCHMARK(Execution)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of each run to compare them at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto translation = reporter.seconds.find("CachedTranslation");
+    const auto execution = reporter.seconds.find("Execution");
+    int result = 0;
+    if (translation != reporter.seconds.end() && execution != reporter.seconds.end()) {
+        const double percent = 100.0 * translation->second / execution->second;
+        std::printf("cached translation %.3f us, execution %.3f ms: %.4f%% of the execution (%s 1%%)\n",
+                    translation->second * 1e6, execution->second * 1e3, percent, percent < 1.0 ? "under" : "NOT under");
+        result = percent < 1.0 ? 0 : 1;
+    }
+    DbConnectionPool::closeAll();
+    benchmark::Shutdown();
+    return result;
+}

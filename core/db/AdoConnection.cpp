@@ -1,0 +1,221 @@
+#include "core/db/AdoConnection.h"
+
+#include "core/db/ConnectionString.h"
+#include "core/db/DbLog.h"
+#include "core/db/EmbeddedEngine.h"
+#include "core/db/EmbeddedExecutor.h"
+#include "core/db/OdbcExecutor.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tolvane_db_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+} // namespace
+
+AdoConnection::AdoConnection(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AdoConnection::~AdoConnection()
+{
+    close();
+}
+
+void AdoConnection::setConnectionString(const QString &connectionString)
+{
+    if (connectionString == m_connectionString)
+        return;
+    close();
+    m_connectionString = connectionString;
+}
+
+bool AdoConnection::open()
+{
+    if (m_connected)
+        return true;
+    m_lastError.clear();
+    m_target = ConnectionTarget::resolve(m_connectionString);
+    switch (m_target.engine()) {
+    case ConnectionTarget::Engine::Embedded:
+        return openEmbedded();
+    case ConnectionTarget::Engine::SqlServer:
+        return openOdbc();
+    case ConnectionTarget::Engine::None:
+        break;
+    }
+    return failOpen(m_target.error());
+}
+
+bool AdoConnection::openEmbedded()
+{
+    m_name = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        // URIs in ATTACH need a connection opened for them.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open())
+            return failOpen(db.lastError().text());
+    }
+    QString error;
+    if (!EmbeddedEngine::prepareConnection(sqliteHandle(), m_target.dataFolder(), m_target.databases(), &error))
+        return failOpen(error);
+    m_connected = true;
+    qCInfo(lcDb).noquote() << "connected:" << m_target.description();
+    return true;
+}
+
+bool AdoConnection::openOdbc()
+{
+    m_name = newConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+    db.setDatabaseName(m_target.odbcConnectionString());
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        return failOpen(error);
+    }
+    m_connected = true;
+    qCInfo(lcDb).noquote() << "connected:" << m_target.description();
+    return true;
+}
+
+bool AdoConnection::failOpen(const QString &error)
+{
+    m_lastError = ConnectionString::maskSecrets(error);
+    if (m_target.isValid())
+        qCWarning(lcDb).noquote() << "cannot connect to" << m_target.description() << ":" << m_lastError;
+    else
+        qCWarning(lcDb).noquote() << "cannot connect:" << m_lastError;
+    close();
+    return false;
+}
+
+bool AdoConnection::fail(const QString &error)
+{
+    m_lastError = ConnectionString::maskSecrets(error);
+    return false;
+}
+
+void AdoConnection::close()
+{
+    if (m_name.isEmpty())
+        return;
+    if (m_connected && m_inTransaction)
+        rollbackTrans();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+    m_connected = false;
+    m_inTransaction = false;
+    m_target = ConnectionTarget();
+}
+
+sqlite3 *AdoConnection::sqliteHandle() const
+{
+    if (m_name.isEmpty() || m_target.engine() != ConnectionTarget::Engine::Embedded)
+        return nullptr;
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bindings)
+{
+    if (!open())
+        return QueryResult::failure(m_lastError);
+    QueryResult result;
+    if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
+        sqlite3 *db = sqliteHandle();
+        result = EmbeddedExecutor::run(db, tsqlText, bindings);
+        // SQLite ends a transaction itself on some failures.
+        if (m_inTransaction && db && sqlite3_get_autocommit(db))
+            m_inTransaction = false;
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        result = OdbcExecutor::run(db, tsqlText, bindings);
+    }
+    if (!result.ok)
+        result.error = ConnectionString::maskSecrets(result.error);
+    return result;
+}
+
+bool AdoConnection::beginTrans()
+{
+    if (!open())
+        return false;
+    if (m_inTransaction)
+        return fail(QStringLiteral("a transaction is already open"));
+    QString error;
+    bool ok;
+    if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
+        ok = EmbeddedExecutor::exec(sqliteHandle(), QStringLiteral("BEGIN IMMEDIATE"), {}, &error);
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        ok = db.transaction();
+        if (!ok)
+            error = db.lastError().text();
+    }
+    if (!ok)
+        return fail(error);
+    m_inTransaction = true;
+    return true;
+}
+
+bool AdoConnection::commitTrans()
+{
+    return endTransaction(true);
+}
+
+bool AdoConnection::rollbackTrans()
+{
+    return endTransaction(false);
+}
+
+bool AdoConnection::endTransaction(bool commit)
+{
+    if (!m_connected || !m_inTransaction)
+        return fail(QStringLiteral("no transaction is open"));
+    QString error;
+    bool ok;
+    if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
+        ok = EmbeddedExecutor::exec(sqliteHandle(), commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
+                                    &error);
+        if (sqlite3_get_autocommit(sqliteHandle()))
+            m_inTransaction = false;
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        ok = commit ? db.commit() : db.rollback();
+        if (!ok)
+            error = db.lastError().text();
+        // A failed commit leaves the transaction open for a rollback.
+        if (ok || !commit)
+            m_inTransaction = false;
+    }
+    return ok || fail(error);
+}
+
+// Compiled here, not with the other meta-object code of the core, so that a
+// program links the data access only when it uses it.
+#include "moc_AdoConnection.cpp"

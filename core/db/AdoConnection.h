@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/db/ConnectionTarget.h"
+#include "core/db/QueryResult.h"
+
+#include <QObject>
+#include <QString>
+
+struct sqlite3;
+
+// One database connection for an ADO connection string (see
+// ConnectionTarget for what a string opens).
+//
+// The embedded engine: an in-memory main database, to which every host
+// database of the data folder is attached under its own name (RT_BASE,
+// RT_PRES, ...) from "<name>.sqlite" (the file's name is found
+// case-insensitively) with a "file:...?mode=rw" URI, so that a missing file
+// is an error and is never created. Each attached file runs with a WAL
+// journal; the connection waits up to DbSite::busyTimeoutMs for a lock; the
+// run-time functions of the T-SQL translation are registered on it. Since
+// the main database is in memory, a transaction that writes to two files is
+// atomic in each file, not across both.
+//
+// SQL Server: QODBC with the ODBC connection string of the target, a login
+// time-out of 15 seconds and no command time-out.
+//
+// Query components normally share one connection per connection string
+// (DbConnectionPool); an AdoConnection of one's own is for work that needs
+// its own transaction.
+class AdoConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AdoConnection(QObject *parent = nullptr);
+    ~AdoConnection() override;
+
+    // A new string closes an open connection.
+    void setConnectionString(const QString &connectionString);
+    QString connectionString() const { return m_connectionString; }
+
+    bool open();
+    void close();
+    bool isConnected() const { return m_connected; }
+    // The engine it is open on (None while closed).
+    ConnectionTarget::Engine engine() const { return m_target.engine(); }
+    const ConnectionTarget &target() const { return m_target; }
+    // The last failure, masked (no password).
+    QString lastError() const { return m_lastError; }
+
+    // Explicit transaction. On the embedded engine BEGIN IMMEDIATE: the
+    // connection takes the write lock at once (waiting for it as a
+    // statement does), so a read followed by a write inside the transaction
+    // can never meet another process's write in between.
+    bool beginTrans();
+    bool commitTrans();
+    bool rollbackTrans();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs a T-SQL batch, opening the connection first when needed. Every
+    // row of its last result set is read into the result.
+    QueryResult run(const QString &tsqlText, const QueryBindings &bindings = {});
+
+    // The SQLite handle of an open embedded connection; null otherwise.
+    sqlite3 *sqliteHandle() const;
+
+private:
+    bool openEmbedded();
+    bool openOdbc();
+    bool failOpen(const QString &error);
+    bool fail(const QString &error);
+    bool endTransaction(bool commit);
+
+    QString m_connectionString;
+    QString m_name;
+    ConnectionTarget m_target;
+    QString m_lastError;
+    bool m_connected = false;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class AdoConnection;
+
+// The connections that query components share: one per target (see
+// ConnectionTarget::key: connection strings that open the same database
+// share one; under the embedded site every string does), opened on first
+// use, each with a unique connection name. The pool owns them; they are
+// closed when the site setting changes and when the application ends.
+class DbConnectionPool
+{
+public:
+    // The open shared connection for a connection string; null (with the
+    // masked reason in error) when it cannot be opened. A failed open is not
+    // remembered: the next call tries again.
+    static AdoConnection *connectionFor(const QString &connectionString, QString *error);
+    // Closes and frees every shared connection.
+    static void closeAll();
+};

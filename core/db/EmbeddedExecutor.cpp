@@ -1,0 +1,282 @@
+#include "core/db/EmbeddedExecutor.h"
+
+#include "core/db/AdoField.h"
+#include "core/db/DbSite.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace {
+
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY;
+}
+
+QString errorText(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Waits between tries of a statement that met SQLITE_BUSY; false once the
+// time for tries is over.
+class BusyRetry
+{
+public:
+    bool pauseAgain()
+    {
+        if (!m_timer.isValid())
+            m_timer.start();
+        if (m_timer.elapsed() >= DbSite::busyTimeoutMs)
+            return false;
+        QThread::msleep(m_pauseMs);
+        m_pauseMs = qMin(m_pauseMs * 2, 100UL);
+        return true;
+    }
+
+private:
+    QElapsedTimer m_timer;
+    unsigned long m_pauseMs = 5;
+};
+
+QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(st, i);
+        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+int bindValue(sqlite3_stmt *st, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(st, index);
+    if (AdoField::isWholeNumber(value))
+        return sqlite3_bind_int64(st, index, value.toLongLong());
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(st, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(st, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+struct Finalizer
+{
+    sqlite3_stmt *st = nullptr;
+    ~Finalizer() { sqlite3_finalize(st); }
+};
+
+// Rows of one statement (or of the last one of several in one text) and
+// the rows the statements changed.
+struct Outcome
+{
+    bool hasColumns = false;
+    QStringList columns;
+    QList<QVariantList> rows;
+    qint64 changes = 0;
+};
+
+class Runner
+{
+public:
+    Runner(sqlite3 *db, const QueryBindings &bindings)
+        : m_db(db)
+        , m_bindings(bindings)
+    {
+    }
+
+    // Runs every statement of an SQLite text. A statement that returns rows
+    // replaces the result set of the batch.
+    bool runText(const QString &sql, QueryResult &result)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const char *tail = utf8.constData();
+        const char *end = tail + utf8.size();
+        while (tail < end) {
+            Finalizer guard;
+            const char *next = nullptr;
+            BusyRetry retry;
+            int rc;
+            for (;;) {
+                rc = sqlite3_prepare_v2(m_db, tail, static_cast<int>(end - tail), &guard.st, &next);
+                if (!isBusy(rc) || !sqlite3_get_autocommit(m_db) || !retry.pauseAgain())
+                    break;
+            }
+            if (rc != SQLITE_OK)
+                return fail(result, errorText(m_db));
+            tail = next;
+            if (!guard.st)
+                continue; // blanks or a comment
+            Outcome outcome;
+            if (!runStatement(guard.st, outcome, result))
+                return false;
+            if (outcome.hasColumns) {
+                result.hasResultSet = true;
+                result.columns = outcome.columns;
+                result.rows = std::move(outcome.rows);
+            } else {
+                result.rowsAffected += outcome.changes;
+            }
+        }
+        return true;
+    }
+
+    bool runSteps(const QList<tsql::Step> &steps, QueryResult &result)
+    {
+        for (const tsql::Step &step : steps) {
+            if (step.kind == tsql::Step::Kind::Statement) {
+                if (!runText(step.sql, result))
+                    return false;
+                continue;
+            }
+            QVariant chosen;
+            if (!firstValue(step.sql, &chosen, result))
+                return false;
+            const bool condition = chosen.isValid() && !chosen.isNull() && chosen.toLongLong() != 0;
+            if (!runSteps(condition ? step.thenSteps : step.elseSteps, result))
+                return false;
+        }
+        return true;
+    }
+
+    // Runs a text whose rows are not a result set of the batch (a condition,
+    // a pragma) and gives the first column of its first row.
+    bool firstValue(const QString &sql, QVariant *value, QueryResult &result)
+    {
+        QueryResult inner;
+        inner.ok = true;
+        if (!runText(sql, inner))
+            return fail(result, inner.error);
+        result.rowsAffected += inner.rowsAffected;
+        *value = inner.hasResultSet && !inner.rows.isEmpty() && !inner.rows.first().isEmpty()
+                     ? inner.rows.first().first()
+                     : QVariant();
+        return true;
+    }
+
+private:
+    bool fail(QueryResult &result, const QString &error)
+    {
+        result.ok = false;
+        result.error = error;
+        return false;
+    }
+
+    bool bind(sqlite3_stmt *st, QueryResult &result)
+    {
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= count; ++i) {
+            const char *rawName = sqlite3_bind_parameter_name(st, i);
+            if (!rawName)
+                return fail(result, QStringLiteral("a statement uses a parameter without a name"));
+            const QString name = QString::fromUtf8(rawName + 1);
+            const auto it = m_bindings.constFind(name);
+            if (it == m_bindings.constEnd())
+                return fail(result, QStringLiteral("no value for the parameter :%1").arg(name));
+            if (bindValue(st, i, it.value()) != SQLITE_OK)
+                return fail(result, errorText(m_db));
+        }
+        return true;
+    }
+
+    bool runStatement(sqlite3_stmt *st, Outcome &outcome, QueryResult &result)
+    {
+        if (!bind(st, result))
+            return false;
+        const int columns = sqlite3_column_count(st);
+        outcome.hasColumns = columns > 0;
+        for (int i = 0; i < columns; ++i)
+            outcome.columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
+        BusyRetry retry;
+        for (;;) {
+            int rc = sqlite3_step(st);
+            while (rc == SQLITE_ROW) {
+                QVariantList row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i)
+                    row.append(columnValue(st, i));
+                outcome.rows.append(std::move(row));
+                rc = sqlite3_step(st);
+            }
+            if (rc == SQLITE_DONE)
+                break;
+            // Nothing of a statement that failed outside a transaction took
+            // effect: it can run again.
+            if (isBusy(rc) && outcome.rows.isEmpty() && sqlite3_get_autocommit(m_db)
+                && retry.pauseAgain()) {
+                sqlite3_reset(st);
+                continue;
+            }
+            return fail(result, errorText(m_db));
+        }
+        outcome.changes = sqlite3_total_changes64(m_db) - changesBefore;
+        return true;
+    }
+
+    sqlite3 *m_db;
+    const QueryBindings &m_bindings;
+};
+
+} // namespace
+
+QueryResult EmbeddedExecutor::run(sqlite3 *db, const QString &tsqlText, const QueryBindings &bindings)
+{
+    QString error;
+    const std::shared_ptr<const tsql::Batch> batch = tsql::translateCached(tsqlText, &error);
+    if (!batch)
+        return QueryResult::failure(error.isEmpty() ? QStringLiteral("the statement cannot be translated")
+                                                    : error);
+    return run(db, *batch, bindings);
+}
+
+QueryResult EmbeddedExecutor::run(sqlite3 *db, const tsql::Batch &batch, const QueryBindings &bindings)
+{
+    QueryResult result;
+    if (!db)
+        return QueryResult::failure(QStringLiteral("the connection is not open"));
+    result.ok = true;
+    Runner runner(db, bindings);
+    runner.runSteps(batch.steps, result);
+    return result;
+}
+
+bool EmbeddedExecutor::exec(sqlite3 *db, const QString &sqliteText, const QueryBindings &bindings,
+                            QString *error, QVariant *firstValue)
+{
+    QueryResult result;
+    result.ok = true;
+    Runner runner(db, bindings);
+    QVariant value;
+    if (!runner.firstValue(sqliteText, &value, result)) {
+        if (error)
+            *error = result.error;
+        return false;
+    }
+    if (firstValue)
+        *firstValue = value;
+    return true;
+}

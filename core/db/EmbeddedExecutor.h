@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/db/QueryResult.h"
+#include "core/db/TsqlBatch.h"
+
+struct sqlite3;
+
+// Runs T-SQL batches on one embedded connection: translates the text
+// (tsql::translateCached), then runs the steps in order, stopping at the
+// first failure. An If step runs its condition (one row, one column 1/0) and
+// then the steps of the branch it chose.
+//
+// Every statement is stepped to its end and finalized at once, so no
+// statement stays open to block other connections. The last statement that
+// returned rows gives the result set (an IF ... SELECT ... ELSE SELECT runs
+// exactly one of its SELECTs).
+//
+// SQLITE_BUSY: each connection waits up to DbSite::busyTimeoutMs for a lock
+// (busy timeout); a statement that still meets SQLITE_BUSY before it returned
+// anything while no transaction is open (nothing of it took effect) is run
+// again after a short pause, for up to the same time once more.
+class EmbeddedExecutor
+{
+public:
+    static QueryResult run(sqlite3 *db, const QString &tsqlText, const QueryBindings &bindings);
+    static QueryResult run(sqlite3 *db, const tsql::Batch &batch, const QueryBindings &bindings);
+
+    // Runs plain SQLite text (ATTACH, PRAGMA, BEGIN IMMEDIATE, COMMIT), with
+    // the same binding and busy handling. Gives the first column of its first
+    // row, if any, through firstValue.
+    static bool exec(sqlite3 *db, const QString &sqliteText, const QueryBindings &bindings,
+                     QString *error, QVariant *firstValue = nullptr);
+};

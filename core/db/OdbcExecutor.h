@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/db/QueryResult.h"
+
+class QSqlDatabase;
+
+// Runs T-SQL batches on a SQL Server connection (QODBC): the text goes to
+// the server as it stands, in one call; the server runs the whole batch.
+// Without bound values the text is not prepared, so a ':' inside it stays
+// as written. Every result of the batch is read: the last one with columns
+// is the result set, the others add their changed rows.
+class OdbcExecutor
+{
+public:
+    static QueryResult run(QSqlDatabase &db, const QString &tsqlText, const QueryBindings &bindings);
+};

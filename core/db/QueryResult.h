@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
+
+// Values bound to a statement's ":name" parameters, by name without the ':'.
+using QueryBindings = QVariantHash;
+
+// What running one batch gave: every row of its last result set, read into
+// memory, and the rows its statements changed.
+struct QueryResult
+{
+    bool ok = false;
+    QString error;             // when not ok; masked
+    bool hasResultSet = false; // a statement of the batch returned rows (maybe none)
+    QStringList columns;
+    QList<QVariantList> rows;
+    qint64 rowsAffected = 0;   // summed over the batch's statements
+
+    static QueryResult failure(const QString &error)
+    {
+        QueryResult r;
+        r.error = error;
+        return r;
+    }
+};
