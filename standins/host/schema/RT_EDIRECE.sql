@@ -1,0 +1,2 @@
+-- RT_EDIRECE: the host's incoming claim messages. The workstation attaches
+-- the database but keeps none of its tables.

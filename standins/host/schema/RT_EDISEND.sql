@@ -1,0 +1,2 @@
+-- RT_EDISEND: the host's outgoing claim messages. The workstation attaches
+-- the database but keeps none of its tables.

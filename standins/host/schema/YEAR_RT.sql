@@ -1,0 +1,2 @@
+-- YEAR_RT_yyyy: the host's archive of one past year. The workstation checks
+-- that the file is there but reads none of its tables.
