@@ -1,5 +1,7 @@
 #include "core/MessagePresenter.h"
 
+#include "core/Unit_MsgBox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -39,9 +41,16 @@ int PlainDialogPresenter::present(const MessageRequest &request)
     return index < 0 ? static_cast<int>(buttons.size()) : static_cast<int>(index) + 1;
 }
 
+int DefaultMessagePresenter::present(const MessageRequest &request)
+{
+    if (request.kind == MessageRequest::Kind::User)
+        return presentUserMessageBox(request);
+    return m_plain.present(request);
+}
+
 MessagePresenter *messagePresenter()
 {
-    static PlainDialogPresenter fallback;
+    static DefaultMessagePresenter fallback;
     return g_presenter ? g_presenter : &fallback;
 }
 

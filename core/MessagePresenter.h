@@ -30,11 +30,21 @@ public:
 };
 
 // A presenter that shows the platform's own message box for every request.
-// The system's message box installs its own presenter for Kind::User.
 class PlainDialogPresenter : public MessagePresenter
 {
 public:
     int present(const MessageRequest &request) override;
+};
+
+// The presenter in force when none is set: the system's own message box
+// (TFrmUserMsg) for Kind::User, the platform's message box for Kind::Plain.
+class DefaultMessagePresenter : public MessagePresenter
+{
+public:
+    int present(const MessageRequest &request) override;
+
+private:
+    PlainDialogPresenter m_plain;
 };
 
 // The presenter in force; never null.

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/MessagePresenter.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The program's own message box: a caption, up to ten lines whose runs are
+// coloured by control characters, an icon by number and up to five buttons.
+// Returns the number of the pressed button, from 1 in the order of Buttons.
+//   Caption: empty gives "확인".
+//   Text: a carriage return or '|' starts a new line; a character below
+//     code 20 sets the colour of the text after it (a line feed: red).
+//   Buttons: captions separated by '|'; empty gives "확인". A last caption
+//     beginning with "취" is pressed by Esc.
+//   Icon: 1 question, 2 stop, 3 red i, 4 exclamation, 5 grey i, other: key.
+// Goes through the message presenter (Kind::User), so tests answer it.
+int ShowUserMsg(const QString &Caption, const QString &Text, const QString &Buttons, int Icon);
+
+// Shows the message box for a request of Kind::User modally and returns the
+// pressed button's number: the presenter's way to the dialog below. Each
+// call owns its own box, so a box opened while another is up (from a timer)
+// is independent of it.
+int presentUserMessageBox(const MessageRequest &request);
+
+// The message box form. It closes only through one of its buttons and stays
+// on top of every other window.
+class TFrmUserMsg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmUserMsg(QWidget *parent = nullptr);
+
+    void setMessage(const QString &caption, const QString &text, const QString &buttons, int icon);
+    // The number of the pressed button; 0 until one is pressed.
+    int userResult() const { return FResult; }
+
+    // The line without its characters of code 20 and below.
+    static QString StripColorCodes(const QString &line);
+    // The runs DrawColoredLine draws: each with its colour and its text,
+    // left to right, the control characters left out.
+    static QList<QPair<QColor, QString>> ColoredRuns(const QString &line);
+    static QColor ControlCharColor(QChar code);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    // The box closes only through a button: rejecting it does nothing.
+    void reject() override;
+
+private:
+    void FormShow();
+    void FormActivate();
+    void ButtonClick();
+    void ButtonEnter(QPushButton *button);
+
+    int FBtnCount = 1;
+    int FLineCount = 1;
+    QList<QPushButton *> FBtnList;
+    QList<QWidget *> FLineList;
+    QString FLines[10];
+    QString FCaption;
+    QString FText;
+    QString FBtnText;
+    int FIcon = 0;
+    int FResult = 0;
+
+    QList<QLabel *> m_images;
+    QWidget *m_panel = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    bool m_laidOut = false;
+};
