@@ -9,9 +9,10 @@ function(tolvane_sources out)
 endfunction()
 
 # One test executable for one source folder: every .cpp of tests/NAME,
-# linked with the test support, the core and any further LIBS.
+# linked with the test support, the core and any further LIBS. ENVIRONMENT
+# (one VAR=value) is set for its tests when CTest runs them.
 function(tolvane_test_folder name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENVIRONMENT" "LIBS" ${ARGN})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name})
     tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   else()
@@ -19,8 +20,12 @@ function(tolvane_test_folder name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE tolvane_testsupport ${T_LIBS})
+  set(properties TIMEOUT 300)
+  if(T_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()

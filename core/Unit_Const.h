@@ -8,10 +8,16 @@
 // record has one instance per process, named as the records are named
 // throughout the code (`TFormSetting.FontName`, `TSelectedInfo.PRESERIAL`).
 
+// Setting.ini [FormSetting] "Reload" when the file does not hold it: the
+// built-in layout. The main bar, the docked panels and the settings record
+// all read the key with this default, so that a fresh Setting.ini lays the
+// bar and the panels of the screen mode out together.
+inline constexpr int32_t ReloadDefault = 1;
+
 // Setting.ini [FormSetting].
 struct TFormSettingRecord
 {
-    int32_t Reload = 1;
+    int32_t Reload = ReloadDefault;
     int32_t ScreenMode = 1;
     int32_t ScreenSize = 1;
     int32_t CustomMode = 0;
