@@ -24,6 +24,12 @@ enum class EnvironmentResult {
 // the pharmacy objects and the records.
 EnvironmentResult InitEnvironment();
 
+// Frees what the start-up load made (the login object with its connection,
+// the pharmacy objects, the login's shared queries). The program calls it
+// before its application object goes; the next InitEnvironment makes them
+// anew.
+void ReleaseEnvironment();
+
 // Writes the seven [FormSetting] keys from TFormSetting in the order FontName,
 // FontSize, ScreenMode, ScreenSize, CustomMode, Reload, FontDisplay. False
 // when a key could not be written (the keys before it are written).

@@ -28,10 +28,12 @@ struct TMainBarLinks
     QHash<QString, TBarWindowLink> windows;
 
     // The simple-payment opener with a command text ("KWT" + card data) or an
-    // empty text; frm_EasyAppr's `open` is this with an empty text.
+    // empty text (its button). The bar opens frm_EasyAppr through it, not
+    // through the link's `open`.
     std::function<void(const QString &Text)> FormOpen_EasyAppr;
     // The portal opener with its kind (1 e-tax invoice, 2 e-trade statement)
-    // and the kind of the portal window that exists.
+    // and the kind of the portal window that exists. The bar opens
+    // frm_Orbisto through it, not through the link's `open`.
     std::function<void(int Kind)> FormOpen_Orbisto;
     std::function<int()> OrbistoKind;
     // The list panel's RefreshList with an empty order and no customer; called

@@ -1,6 +1,7 @@
 #include "MainTestDrive.h"
 
 #include "core/Unit_Const.h"
+#include "core/Unit_Setting.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "standins/host/HostDatabases.h"
@@ -28,6 +29,7 @@ void MainDriveTest::SetUp()
 
 void MainDriveTest::TearDown()
 {
+    ReleaseEnvironment();
     DbConnectionPool::closeAll();
     DbSite::clearEmbedded();
     DbConnString.clear();
