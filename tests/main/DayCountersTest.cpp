@@ -1,5 +1,6 @@
 // The day's approval counters in RT_BASE..PHARM_OPTION, through the T-SQL
 // batches on the embedded engine.
+#include "FormPost.h"
 #include "MainTestDrive.h"
 
 #include "core/Unit_Const.h"
@@ -142,13 +143,8 @@ TEST_F(DayCountersTest, ReportPostsTheCountersToTheServicePage)
     HttpClient client;
     EXPECT_TRUE(PostDayCounters(client));
     ASSERT_EQ(service.requests().size(), 1);
-    const HttpRequestRecord &r = service.requests().first();
-    EXPECT_EQ(r.method, "POST");
-    EXPECT_EQ(r.target, "/WEBADD/tolvane/tolvaneDataCheck.jsp");
-    EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(r.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
-    EXPECT_EQ(r.header("Accept"), "text/html, */*");
-    EXPECT_EQ(r.body, "IsCode=11223344&BisCode=123-45-67890&InDate=20260105&S_cnt=3&S_amt=12500&P_cnt=2&P_amt=1000000");
+    ExpectFormPost(service.requests().first(), "/WEBADD/tolvane/tolvaneDataCheck.jsp",
+                   "IsCode=11223344&BisCode=123-45-67890&InDate=20260105&S_cnt=3&S_amt=12500&P_cnt=2&P_amt=1000000");
 
     // A service that refuses is no failure of the close, and neither is none.
     service.setRoute(SiteSetting::kReportPath.toLatin1(), HttpStandin::Route{500, "text/html", "down", 0});

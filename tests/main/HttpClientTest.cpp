@@ -1,5 +1,6 @@
 // The main bar's HTTP client against the web stand-in: what goes over the
 // wire, time-outs, and that a download replaces its file only on success.
+#include "FormPost.h"
 #include "main/HttpClient.h"
 #include "standins/webservice/HttpStandin.h"
 
@@ -40,12 +41,7 @@ TEST(HttpClientTest, PostSendsFormFieldsWithTheServiceHeaders)
 
     ASSERT_EQ(server.requests().size(), 1);
     const HttpRequestRecord &r = server.requests().first();
-    EXPECT_EQ(r.method, "POST");
-    EXPECT_EQ(r.target, "/page");
-    EXPECT_EQ(r.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
-    EXPECT_EQ(r.header("Accept"), "text/html, */*");
-    EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(r.body, "IsCode=123-45.6&Name=a%20b%26c%3Dd%2B%EC%95%BD&Empty=");
+    ExpectFormPost(r, "/page", "IsCode=123-45.6&Name=a%20b%26c%3Dd%2B%EC%95%BD&Empty=");
     const auto fields = r.formFields();
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(fields[1].second, QStringLiteral("a b&c=d+약"));
