@@ -2,7 +2,9 @@
 
 TFormSettingRecord TFormSetting;
 TPharmSettingRecord TPharmSetting;
+TLabelSettingRecord TLabelSetting;
 TOptionSettingRecord TOptionSetting;
+TReportRecordRecord TReportRecord;
 TSelectedInfoRecord TSelectedInfo;
 
 QString ProgramDir = QStringLiteral("C:\\RT4400V6\\Contents\\TolvanePlus\\");

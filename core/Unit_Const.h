@@ -50,6 +50,40 @@ struct TOptionSettingRecord
     QString Option2;
 };
 
+// One label-printer profile, from the host INI's label-printer and printer
+// sections.
+struct TLabelProfile
+{
+    QString EnvelopePrint;     // envelope print flag
+    QString PrinterName;
+    QString EnvelopeSize;
+    QString AutoPrint;         // automatic print
+    QString DrugClassPrint;    // drug class print
+    QString DefaultUsagePrint; // default usage print
+    QString UsagePrint;        // print by usage
+    QString OneSheetOnly;
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+};
+
+// The two label-printer profiles; Profile[0] is the first printer, Profile[1]
+// the second (the host INI keys with "_1").
+struct TLabelSettingRecord
+{
+    TLabelProfile Profile[2];
+};
+
+// The day's approval counters, kept in RT_BASE..PHARM_OPTION under the
+// fields' names and posted to the web ordering service at the close.
+struct TReportRecordRecord
+{
+    QString ChartUseDate; // YYYYMMDD
+    double ChartCashCnt = 0;
+    double ChartCashAmt = 0;
+    double ChartCardCnt = 0;
+    double ChartCardAmt = 0;
+};
+
 // The prescription currently selected.
 struct TSelectedInfoRecord
 {
@@ -64,7 +98,9 @@ struct TSelectedInfoRecord
 
 extern TFormSettingRecord TFormSetting;
 extern TPharmSettingRecord TPharmSetting;
+extern TLabelSettingRecord TLabelSetting;
 extern TOptionSettingRecord TOptionSetting;
+extern TReportRecordRecord TReportRecord;
 extern TSelectedInfoRecord TSelectedInfo;
 
 // The program folder, "C:\RT4400V6\Contents\TolvanePlus\" (Windows text).

@@ -3,6 +3,7 @@
 #include "core/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
+#include "core/Unit_Setting.h"
 #include "core/platform/IniFile.h"
 #include "core/widgets/FrameShape.h"
 #include "core/widgets/GlowButton.h"
@@ -46,7 +47,7 @@ const DockedPanelEntry &entryOf(const QString &formName)
 
 IniFile programSettings()
 {
-    return IniFile(ProgramDir + QStringLiteral("Setting.ini"));
+    return IniFile(SettingIniPath());
 }
 
 QPoint mainBarTopLeft()

@@ -1,0 +1,28 @@
+#include "core/SiteSetting.h"
+
+#include "core/Unit_Setting.h"
+#include "core/platform/IniFile.h"
+
+namespace SiteSetting {
+
+QString serviceHost()
+{
+    return IniFile(SettingIniPath()).readString(kSection, kServiceHostKey).trimmed();
+}
+
+QString downloadHost()
+{
+    return IniFile(SettingIniPath()).readString(kSection, kDownloadHostKey).trimmed();
+}
+
+int downloadPort()
+{
+    return IniFile(SettingIniPath()).readInteger(kSection, kDownloadPortKey, kDefaultDownloadPort);
+}
+
+QString supportTelephone()
+{
+    return IniFile(SettingIniPath()).readString(kSection, kSupportTelKey);
+}
+
+} // namespace SiteSetting

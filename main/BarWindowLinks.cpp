@@ -1,0 +1,11 @@
+// The windows the main bar reaches, one entry per window that is built. A
+// unit adds its entry here when its window exists, for example:
+//
+//   MainBarLinks.windows.insert(QStringLiteral("frm_Main_List"),
+//       {FormOpen_Main_List, [] { return static_cast<QWidget *>(frm_Main_List.data()); }});
+//   MainBarLinks.RefreshList = [] { frm_Main_List->RefreshList(QString(), QString()); };
+#include "main/BarWindows.h"
+
+void LinkBarWindows()
+{
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class AdoQuery;
+class HttpClient;
+
+// The day's approval counters (TReportRecord): loaded at the main bar's first
+// show, stored and reported at its close. They are kept as the rows of
+// RT_BASE..PHARM_OPTION whose OP_NAME is the field's name, the value as text.
+
+// The five OP_NAMEs, in the order the counters are stored.
+const QStringList &DayCounterNames();
+
+// The batch that reads the five rows as one row, or the server's date with
+// zero counters when there is no "ChartUseDate" row.
+QString DayCounterLoadSql();
+// The batch that creates each missing row with its initial value.
+QString DayCounterInsertSql();
+// The batch that writes the record's values into the five rows.
+QString DayCounterUpdateSql();
+
+// Loads TReportRecord with Query: the stored counters when they are of
+// today, otherwise today's date with zero counters. True when the stored
+// counters of today were taken.
+bool LoadDayCounters(AdoQuery *Query);
+// Stores TReportRecord with Query: the insert batch, then, only when it
+// succeeded, the update batch. True when both ran.
+bool StoreDayCounters(AdoQuery *Query);
+
+// The report's form fields, in order: IsCode, BisCode, InDate, S_cnt, S_amt,
+// P_cnt, P_amt.
+QList<QPair<QString, QString>> DayCounterReportFields();
+// Posts the report to the web ordering service's page on the configured
+// service host. The answer is read and dropped; false when it did not go
+// through (no host configured, no answer, an error status), which the
+// caller ignores.
+bool PostDayCounters(HttpClient &client);
+
+// A counter in its shortest decimal text (3 gives "3", 12500 "12500").
+QString CounterText(double value);

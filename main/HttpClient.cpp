@@ -1,0 +1,121 @@
+#include "main/HttpClient.h"
+
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcHttp, "tolvane.http")
+
+const QByteArray HttpClient::kUserAgent = QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)");
+const QByteArray HttpClient::kAccept = QByteArrayLiteral("text/html, */*");
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QNetworkRequest HttpClient::request(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    request.setRawHeader("Accept", kAccept);
+    request.setTransferTimeout(m_timeoutMs);
+    return request;
+}
+
+QByteArray HttpClient::formEncode(const QList<QPair<QString, QString>> &fields)
+{
+    QByteArray body;
+    for (const auto &field : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second);
+    }
+    return body;
+}
+
+HttpClient::Result HttpClient::wait(QNetworkReply *reply)
+{
+    Result result;
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(&timer, &QTimer::timeout, &loop, [reply] { reply->abort(); });
+        timer.start(m_timeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!timer.isActive() && reply->error() == QNetworkReply::OperationCanceledError) {
+            result.error = QStringLiteral("no answer within %1 ms").arg(m_timeoutMs);
+        }
+    }
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (result.error.isEmpty() && reply->error() != QNetworkReply::NoError
+        && (result.status < 200 || result.status > 299))
+        result.error = reply->errorString();
+    result.ok = result.error.isEmpty() && result.status >= 200 && result.status <= 299;
+    if (!result.ok && result.error.isEmpty())
+        result.error = QStringLiteral("HTTP status %1").arg(result.status);
+    if (!result.ok)
+        qCInfo(lcHttp) << reply->request().url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo) << result.error;
+    return result;
+}
+
+HttpClient::Result HttpClient::get(const QUrl &url)
+{
+    QNetworkReply *reply = m_manager.get(request(url));
+    Result result = wait(reply);
+    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return result;
+}
+
+HttpClient::Result HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields)
+{
+    QNetworkRequest req = request(url);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = m_manager.post(req, formEncode(fields));
+    Result result = wait(reply);
+    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return result;
+}
+
+HttpClient::Result HttpClient::getToFile(const QUrl &url, const QString &localPath)
+{
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Result result;
+        result.error = file.errorString();
+        return result;
+    }
+    QNetworkReply *reply = m_manager.get(request(url));
+    bool writeFailed = false;
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        const QByteArray chunk = reply->readAll();
+        if (!writeFailed && file.write(chunk) != chunk.size())
+            writeFailed = true;
+    });
+    Result result = wait(reply);
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (!writeFailed && file.write(rest) != rest.size())
+        writeFailed = true;
+    reply->disconnect(this);
+    reply->deleteLater();
+    if (result.ok && writeFailed) {
+        result.ok = false;
+        result.error = file.errorString();
+    }
+    if (!result.ok) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.ok = false;
+        result.error = file.errorString();
+    }
+    return result;
+}

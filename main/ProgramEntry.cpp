@@ -1,0 +1,63 @@
+#include "main/ProgramEntry.h"
+
+#include "core/Unit_MsgBox.h"
+#include "core/Unit_Setting.h"
+#include "main/BarWindows.h"
+#include "main/Unit_TolvanePlusMain.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEntry, "tolvane.entry")
+
+int RunModeOf(const QStringList &arguments)
+{
+    const QString first = arguments.value(0);
+    if (first == QLatin1String("RUN"))
+        return Tfrm_TolvanePlusMain::RunNormal;
+    if (first == QLatin1String("DEBUG"))
+        return Tfrm_TolvanePlusMain::RunDebug;
+    return Tfrm_TolvanePlusMain::RunNone;
+}
+
+int RunTolvanePlus(QApplication &app, const QStringList &arguments)
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("톨베인PLUS"));
+    LinkBarWindows();
+
+    auto *bar = new Tfrm_TolvanePlusMain();
+    const int mode = RunModeOf(arguments);
+    bar->setRunMode(mode);
+
+    int status = 0;
+    if (mode > 0) {
+        switch (bar->environment()) {
+        case EnvironmentResult::Loaded:
+            QObject::connect(bar, &Tfrm_TolvanePlusMain::closed, &app, &QCoreApplication::quit,
+                             Qt::QueuedConnection);
+            bar->show();
+            status = app.exec();
+            break;
+        case EnvironmentResult::NoHostIni:
+            qCWarning(lcEntry) << "no host INI; the program ends";
+            ShowUserMsg(QStringLiteral("확인"),
+                        QStringLiteral("\n호스트 프로그램의 설정 파일(RT4400V6.INI)을 찾을 수 없습니다.\r"
+                                       "RT4400 설치를 확인한 뒤 다시 실행해주세요.\r프로그램을 종료합니다."),
+                        QStringLiteral("확인"), 2);
+            status = 1;
+            break;
+        case EnvironmentResult::NoConnection:
+            qCWarning(lcEntry) << "no database login worked; the program ends";
+            ShowUserMsg(QStringLiteral("확인"),
+                        QStringLiteral("\n데이터베이스에 연결할 수 없습니다.\r"
+                                       "데이터베이스 서버와 로그인 설정을 확인한 뒤 다시 실행해주세요.\r"
+                                       "프로그램을 종료합니다."),
+                        QStringLiteral("확인"), 2);
+            status = 1;
+            break;
+        }
+    }
+    delete bar;
+    ReleaseEnvironment();
+    return status;
+}

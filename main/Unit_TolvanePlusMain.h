@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/SnapWindow.h"
+#include "core/Unit_Setting.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class AdoQuery;
+class CopyDataReceiver;
+class FrameShape;
+class GlowButton;
+class HttpClient;
+class Panel;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+
+// The main program's main window: a slim borderless bar at the top of the
+// screen with the query period of the prescription list, a search button,
+// the window lock, the user-manual link, minimise and close and a toggle
+// button for each window of the program. It owns the program's start-up (its
+// creation loads the settings, its first show lays out the panels) and its
+// close (geometry, the day's counters, the report, the panels, the display
+// programs). Other programs send it copy-data commands under its window
+// class "Tfrm_TolvanePlusMain".
+class Tfrm_TolvanePlusMain : public SnapWindow
+{
+    Q_OBJECT
+
+public:
+    enum RunModes { RunNone = 0, RunNormal = 1, RunDebug = 2 };
+    static inline const QString WindowClass = QStringLiteral("Tfrm_TolvanePlusMain");
+
+    // Creates the controls and runs FormCreate.
+    explicit Tfrm_TolvanePlusMain(QWidget *parent = nullptr);
+    ~Tfrm_TolvanePlusMain() override;
+
+    int RunMode() const { return FRunMode; }
+    void setRunMode(int mode) { FRunMode = mode; }
+    // How the start-up load of the creation ended.
+    EnvironmentResult environment() const { return FEnvironment; }
+    // Whether the first show is still to come.
+    bool isFirstShow() const { return FFirstShow; }
+
+    // The handlers of the Part, callable as the controls call them.
+    void btn_FormOpenClick(GlowButton *Sender);
+    void btn_sysClick(GlowButton *Sender);
+    void chk1Click();
+    void btnDnClick();
+    void lbl2Click();
+    void TitleDblClick(QWidget *Sender);
+    void img3Click();
+    // A copy-data text (decoded), as the window class receives it.
+    void WMCopyData(const QString &Text);
+
+    // Gives a toggle button its lit (hot picture) or unlit (disabled
+    // picture) look; false when there is no such button.
+    bool setButtonLit(const QString &buttonName, bool lit);
+
+    // The controls, by the names the other units know them by.
+    FrameShape *shp1 = nullptr, *shp2 = nullptr, *shp3 = nullptr, *shp4 = nullptr;
+    Panel *pnl1 = nullptr; // first row
+    Panel *pnl2 = nullptr; // right panel of the first row
+    Panel *pnl3 = nullptr; // second row
+    QLabel *img1 = nullptr, *img3 = nullptr, *img2 = nullptr;
+    GlowButton *btn_Main_List = nullptr, *btn_Main_Sub = nullptr, *btn_Main_Detail = nullptr,
+               *btn_CardCash = nullptr, *btn_Approval = nullptr, *btn_TakeMedi = nullptr,
+               *btn_SaleHistory = nullptr, *btn_Order = nullptr, *btn_EasyAppr = nullptr,
+               *btn_Config = nullptr, *btn_Manage = nullptr, *btn_Orbisto = nullptr, *btn_Tax = nullptr;
+    QLabel *lbl2 = nullptr;
+    QCheckBox *chk1 = nullptr;
+    GlowButton *btn_min = nullptr, *btn_close = nullptr;
+    QLabel *lbl26 = nullptr, *lbl27 = nullptr, *lbl1 = nullptr;
+    QDateEdit *dtp1 = nullptr, *dtp2 = nullptr;
+    GlowButton *btn3 = nullptr;
+    AdoQuery *qryADOQT = nullptr;
+    HttpClient *idhtp1 = nullptr;
+
+    // The thirteen toggle buttons with the form each one toggles.
+    static const QList<QPair<QString, QString>> &ToggleButtons();
+    // The forms the close closes when they exist, in order.
+    static const QStringList &CloseOrder();
+
+signals:
+    // The close steps have run; the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void layoutRows();
+    void FormCreate();
+    void FormShow();
+    void FirstShow();
+    void FormClose();
+    void PlaceOnFirstShow();
+    void OpenScreenModePanels();
+    void StartCustomerDisplay();
+    void OpenWindow(const QString &formName);
+    void TogglePortal(int kind);
+    void OpenEasyAppr(const QString &Text);
+    bool titleEdgePress(QWidget *picture, QEvent *event);
+
+    int FRunMode = RunNone;
+    EnvironmentResult FEnvironment = EnvironmentResult::NoHostIni;
+    bool FFirstShow = false;
+    bool FClosing = false;
+    bool FClosed = false;
+    CopyDataReceiver *FCopyData = nullptr;
+    QList<GlowButton *> FToggles;
+};
+
+// The one main bar of the program; null while there is none.
+extern QPointer<Tfrm_TolvanePlusMain> frm_TolvanePlusMain;

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Sets up, builds, lays out the demo drive when there is none yet and starts
+# TolvanePlus "RUN" on it, with the stand-ins of the web ordering service and
+# of the manual's download server running beside it for as long as it runs.
+#   TOLVANE_DEMO_DIR    the demo drive (default ~/tolvane-demo)
+#   TOLVANE_BUILD_DIR   the build folder (default build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$(pwd)
+
+bash scripts/setup.sh
+
+build=${TOLVANE_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel
+bin=$(cd "$build/bin" && pwd)
+
+demo=${TOLVANE_DEMO_DIR:-$HOME/tolvane-demo}
+if [ ! -e "$demo/RT4400V6/RT4400V6.INI" ]; then
+  "$bin/tolvane-demo" "$demo"
+fi
+demo=$(cd "$demo" && pwd)
+export TOLVANE_DRIVE_C="$demo"
+
+program_dir="$demo/RT4400V6/Contents/TolvanePlus"
+
+# The manual link starts the browser at the path the login names (the
+# Internet Explorer path of a Windows PC); on the demo drive that path leads
+# to this machine's own browser opener, when it has one.
+for ie in "$demo/Program Files (x86)/Internet Explorer/IEXPLORE.EXE" \
+          "$demo/Program Files/Internet Explorer/IEXPLORE.EXE"; do
+  if [ ! -e "$ie" ]; then
+    opener=$(command -v xdg-open || command -v sensible-browser || true)
+    if [ -n "$opener" ]; then
+      mkdir -p "$(dirname "$ie")"
+      ln -sf "$opener" "$ie"
+    fi
+  fi
+done
+records="$demo/standins"
+mkdir -p "$records"
+
+pids=()
+stop_standins() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+}
+trap stop_standins EXIT
+
+# Each stand-in writes its address into the program's Setting.ini
+# ([SiteSetting]) and records what it receives in the demo's standins folder.
+start_standin() {
+  local role=$1; shift
+  "$bin/tolvane-webstandin" "$role" --record "$records/$role.log" \
+    --setting-ini "$program_dir/Setting.ini" "$@" >"$records/$role.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    grep -q '^listening on' "$records/$role.out" && return 0
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the $role stand-in did not start:" >&2
+  cat "$records/$role.out" >&2
+  exit 1
+}
+start_standin service
+start_standin download --manual "$source_dir/standins/webservice/tolvaneManual.mht"
+
+"$bin/TolvanePlus" RUN

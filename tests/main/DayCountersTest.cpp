@@ -1,0 +1,155 @@
+// The day's approval counters in RT_BASE..PHARM_OPTION, through the T-SQL
+// batches on the embedded engine.
+#include "FormPost.h"
+#include "MainTestDrive.h"
+
+#include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
+#include "core/SiteSetting.h"
+#include "core/Unit_Setting.h"
+#include "core/platform/IniFile.h"
+#include "main/DayCounters.h"
+#include "main/HttpClient.h"
+#include "standins/webservice/HttpStandin.h"
+
+#include <QDate>
+
+namespace {
+
+QString ymd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+class DayCountersTest : public MainDriveTest
+{
+protected:
+    void SetUp() override
+    {
+        MainDriveTest::SetUp();
+        query.setConnectionString(DbConnString);
+    }
+    void storeRows(const QString &date, const QStringList &counts)
+    {
+        QString sql = QStringLiteral("INSERT INTO PHARM_OPTION VALUES ('ChartUseDate', '%1');").arg(date);
+        const QStringList names = DayCounterNames().mid(1);
+        for (int i = 0; i < counts.size(); ++i)
+            sql += QStringLiteral("INSERT INTO PHARM_OPTION VALUES ('%1', '%2');").arg(names[i], counts[i]);
+        execBase(sql);
+    }
+    AdoQuery query;
+};
+
+} // namespace
+
+TEST_F(DayCountersTest, NoRowsStartTodayAtZeroAndTheCloseCreatesThem)
+{
+    LoadDayCounters(&query);
+    EXPECT_EQ(TReportRecord.ChartUseDate, ymd(QDate::currentDate()));
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 0);
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 0);
+
+    TReportRecord.ChartCardCnt = 2;
+    TReportRecord.ChartCardAmt = 1000000;
+    ASSERT_TRUE(StoreDayCounters(&query)) << query.lastError().toStdString();
+    EXPECT_EQ(option("ChartUseDate"), ymd(QDate::currentDate()));
+    EXPECT_EQ(option("ChartCashCnt"), "0");
+    EXPECT_EQ(option("ChartCashAmt"), "0");
+    EXPECT_EQ(option("ChartCardCnt"), "2");
+    EXPECT_EQ(option("ChartCardAmt"), "1000000");
+
+    // A second close neither duplicates nor loses a row.
+    TReportRecord.ChartCashCnt = 1;
+    TReportRecord.ChartCashAmt = 12500.5;
+    ASSERT_TRUE(StoreDayCounters(&query));
+    for (const QString &name : DayCounterNames())
+        EXPECT_EQ(optionRows(name), 1) << name.toStdString();
+    EXPECT_EQ(option("ChartCashAmt"), "12500.5");
+}
+
+TEST_F(DayCountersTest, YesterdaysCountersAreNotCarriedOver)
+{
+    storeRows(ymd(QDate::currentDate().addDays(-1)), {"4", "40000", "7", "91000"});
+    TReportRecord.ChartCashCnt = 99;
+    LoadDayCounters(&query);
+    EXPECT_EQ(TReportRecord.ChartUseDate, ymd(QDate::currentDate()));
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 0);
+    EXPECT_EQ(TReportRecord.ChartCashAmt, 0);
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 0);
+
+    TReportRecord.ChartCashCnt = 1;
+    TReportRecord.ChartCashAmt = 3000;
+    ASSERT_TRUE(StoreDayCounters(&query));
+    EXPECT_EQ(option("ChartUseDate"), ymd(QDate::currentDate()));
+    EXPECT_EQ(option("ChartCashCnt"), "1");
+    EXPECT_EQ(option("ChartCardCnt"), "0");
+}
+
+TEST_F(DayCountersTest, TodaysCountersGoOnFromTheirStoredValues)
+{
+    storeRows(ymd(QDate::currentDate()), {"3", "12500", "2", "41000"});
+    LoadDayCounters(&query);
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 3);
+    EXPECT_EQ(TReportRecord.ChartCashAmt, 12500);
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 2);
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 41000);
+}
+
+TEST_F(DayCountersTest, FailingInsertBatchLeavesTheStoredCountersAlone)
+{
+    const QString yesterday = ymd(QDate::currentDate().addDays(-1));
+    storeRows(yesterday, {"5"});
+    execBase("CREATE TRIGGER refuse BEFORE INSERT ON PHARM_OPTION BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    TReportRecord.ChartUseDate = ymd(QDate::currentDate());
+    TReportRecord.ChartCashCnt = 8;
+    EXPECT_FALSE(StoreDayCounters(&query));
+    EXPECT_EQ(option("ChartUseDate"), yesterday);
+    EXPECT_EQ(option("ChartCashCnt"), "5");
+    EXPECT_EQ(option("ChartCardCnt"), "<none>");
+}
+
+TEST_F(DayCountersTest, FailingLoadStartsTheDayAtZero)
+{
+    execBase("DROP TABLE PHARM_OPTION;");
+    TReportRecord.ChartCardCnt = 5;
+    EXPECT_FALSE(LoadDayCounters(&query));
+    EXPECT_EQ(TReportRecord.ChartUseDate, ymd(QDate::currentDate()));
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
+}
+
+TEST(DayCounterStatements, UpdateBatchWritesShortestDecimalTexts)
+{
+    TReportRecord = {"20260105", 3, 12500, 1, 1000000};
+    EXPECT_EQ(DayCounterUpdateSql(),
+              " UPDATE RT_BASE..PHARM_OPTION SET OP_RESULT ='20260105' WHERE OP_NAME ='ChartUseDate'; "
+              " UPDATE RT_BASE..PHARM_OPTION SET OP_RESULT ='3' WHERE OP_NAME ='ChartCashCnt'; "
+              " UPDATE RT_BASE..PHARM_OPTION SET OP_RESULT ='12500' WHERE OP_NAME ='ChartCashAmt'; "
+              " UPDATE RT_BASE..PHARM_OPTION SET OP_RESULT ='1' WHERE OP_NAME ='ChartCardCnt'; "
+              " UPDATE RT_BASE..PHARM_OPTION SET OP_RESULT ='1000000' WHERE OP_NAME ='ChartCardAmt'; ");
+    TReportRecord = TReportRecordRecord();
+}
+
+TEST_F(DayCountersTest, ReportPostsTheCountersToTheServicePage)
+{
+    HttpStandin service;
+    ASSERT_TRUE(service.listen());
+    service.setRoute(SiteSetting::kReportPath.toLatin1(), HttpStandin::Route{200, "text/html", "OK", 0});
+    IniFile(SettingIniPath()).writeString(SiteSetting::kSection, SiteSetting::kServiceHostKey, service.authority());
+    TPharmSetting.ISCODE = QStringLiteral("11223344");
+    TPharmSetting.COMCODE = QStringLiteral("123-45-67890");
+    TReportRecord = {"20260105", 3, 12500, 2, 1000000};
+
+    HttpClient client;
+    EXPECT_TRUE(PostDayCounters(client));
+    ASSERT_EQ(service.requests().size(), 1);
+    ExpectFormPost(service.requests().first(), "/WEBADD/tolvane/tolvaneDataCheck.jsp",
+                   "IsCode=11223344&BisCode=123-45-67890&InDate=20260105&S_cnt=3&S_amt=12500&P_cnt=2&P_amt=1000000");
+
+    // A service that refuses is no failure of the close, and neither is none.
+    service.setRoute(SiteSetting::kReportPath.toLatin1(), HttpStandin::Route{500, "text/html", "down", 0});
+    EXPECT_FALSE(PostDayCounters(client));
+    IniFile(SettingIniPath()).writeString(SiteSetting::kSection, SiteSetting::kServiceHostKey, QString());
+    EXPECT_FALSE(PostDayCounters(client));
+    EXPECT_EQ(service.requests().size(), 2);
+}

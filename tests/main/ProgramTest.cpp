@@ -1,0 +1,144 @@
+// The program TolvanePlus itself: its run modes, and a whole run on a demo
+// drive closed by a copy-data command.
+#include "MainTestDrive.h"
+
+#include "core/Unit_Setting.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/WindowMessages.h"
+#include "main/ProgramEntry.h"
+#include "main/Unit_TolvanePlusMain.h"
+#include "support/ScriptedMessagePresenter.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString kProgram = QStringLiteral(TOLVANE_BIN_DIR "/TolvanePlus");
+
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
+    return env;
+}
+
+// A process named Patronview that runs until it is stopped.
+class DecoyDisplay
+{
+public:
+    explicit DecoyDisplay(const QString &folder)
+    {
+        const QString copy = QDir(folder).filePath(QStringLiteral("Patronview"));
+        QFile::copy(QStringLiteral("/bin/sleep"), copy);
+        m_process.start(copy, {QStringLiteral("60")});
+        m_process.waitForStarted();
+    }
+    ~DecoyDisplay()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool stopped() { return m_process.waitForFinished(5000); }
+
+private:
+    QProcess m_process;
+};
+
+class ProgramTest : public MainDriveTest
+{
+protected:
+    bool wantsDemo() const override { return true; }
+};
+
+} // namespace
+
+TEST(RunMode, OnlyTheExactWordsRun)
+{
+    EXPECT_EQ(RunModeOf({"RUN"}), 1);
+    EXPECT_EQ(RunModeOf({"DEBUG"}), 2);
+    EXPECT_EQ(RunModeOf({"RUN", "extra"}), 1);
+    for (const QStringList &args : {QStringList{"run"}, QStringList{"Debug"}, QStringList{}, QStringList{"RUN "},
+                                    QStringList{"START"}, QStringList{"", "RUN"}})
+        EXPECT_EQ(RunModeOf(args), 0) << args.join(',').toStdString();
+}
+
+TEST_F(ProgramTest, OtherWordsLoadStopTheDisplayAndEndWithoutAWindow)
+{
+    for (const QStringList &args : {QStringList{"run"}, QStringList{"Debug"}, QStringList{}}) {
+        SCOPED_TRACE(args.join(',').toStdString());
+        DecoyDisplay display(drive.root());
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment());
+        program.start(kProgram, args);
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(display.stopped());
+        // No first show ran: Reload was never written.
+        EXPECT_FALSE(IniFile(SettingIniPath()).valueExists(kFormSettingSection, "Reload"));
+    }
+}
+
+TEST_F(ProgramTest, DebugRunClosesOnTheCloseCommand)
+{
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(kProgram, {"DEBUG"});
+    ASSERT_TRUE(program.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!WindowMessages::findWindow(Tfrm_TolvanePlusMain::WindowClass) && clock.elapsed() < 30000
+           && program.state() == QProcess::Running)
+        QTest::qWait(50);
+    ASSERT_EQ(program.state(), QProcess::Running);
+
+    QProcess send;
+    send.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-send"), {Tfrm_TolvanePlusMain::WindowClass, "Close"});
+    ASSERT_TRUE(send.waitForFinished(10000));
+    EXPECT_EQ(send.exitCode(), 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    IniFile settings(SettingIniPath());
+    EXPECT_EQ(settings.readString(kFormSettingSection, "Reload"), "0");
+    for (const char *key : {"_L", "_T", "_W", "_H"})
+        EXPECT_TRUE(settings.valueExists(kFormSettingSection, QStringLiteral("frm_TolvanePlusMain") + key)) << key;
+    EXPECT_EQ(settings.readString(kFormSettingSection, "frm_TolvanePlusMain_W"), "1024");
+    EXPECT_EQ(option("ChartUseDate"), QDate::currentDate().toString("yyyyMMdd"));
+    for (const char *name : {"ChartCashCnt", "ChartCashAmt", "ChartCardCnt", "ChartCardAmt"}) {
+        EXPECT_EQ(optionRows(name), 1) << name;
+        EXPECT_EQ(option(name), "0") << name;
+    }
+}
+
+class MissingHostTest : public MainDriveTest
+{
+protected:
+    bool wantsHost() const override { return false; }
+};
+
+TEST_F(MissingHostTest, RunWithoutTheHostIniSaysSoAndEnds)
+{
+    ScriptedMessagePresenter messages;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(RunTolvanePlus(*app, {"RUN"}), 1);
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().first().text.contains("RT4400V6.INI"));
+    EXPECT_FALSE(frm_TolvanePlusMain);
+    EXPECT_FALSE(IniFile(SettingIniPath()).valueExists(kFormSettingSection, "Reload"));
+
+    // Without a run word nothing is said.
+    messages.clear();
+    EXPECT_EQ(RunTolvanePlus(*app, {}), 0);
+    EXPECT_TRUE(messages.requests().isEmpty());
+}

@@ -1,0 +1,94 @@
+// The user-manual link: download when missing, the browser started with the
+// file as its argument, and the two messages.
+#include "MainTestDrive.h"
+
+#include "core/SiteSetting.h"
+#include "core/Unit_Setting.h"
+#include "core/platform/IniFile.h"
+#include "main/HttpClient.h"
+#include "main/UserManual.h"
+#include "standins/webservice/HttpStandin.h"
+#include "support/ScriptedMessagePresenter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+class UserManualTest : public MainDriveTest
+{
+protected:
+    bool wantsHost() const override { return false; }
+    void SetUp() override
+    {
+        MainDriveTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        IniFile ini(SettingIniPath());
+        ini.writeString(SiteSetting::kSection, SiteSetting::kDownloadHostKey, QStringLiteral("127.0.0.1"));
+        ini.writeInteger(SiteSetting::kSection, SiteSetting::kDownloadPortKey, server.port());
+        // The browser: a program that writes its arguments to a file.
+        browser = drive.path("browser.sh");
+        drive.writeFile("browser.sh", QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n")
+                                          .arg(drive.path("browser.args")).toUtf8());
+        QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QByteArray browserArguments()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(drive.path("browser.args")) && clock.elapsed() < 5000)
+            QTest::qWait(20);
+        QTest::qWait(50);
+        return drive.readFile("browser.args");
+    }
+    QString manualFile() const { return drive.path("RT4400V6/Contents/TolvanePlus/tolvaneManual.mht"); }
+
+    HttpStandin server;
+    HttpClient client;
+    ScriptedMessagePresenter messages;
+    QString browser;
+};
+
+} // namespace
+
+TEST_F(UserManualTest, MissingManualIsFetchedAndOpenedInTheBrowser)
+{
+    server.setRoute("/WEBLINK/tolvaneManual.mht", HttpStandin::Route{200, "message/rfc822", "MIME-Version: 1.0\r\n", 0});
+    OpenUserManual(client, browser);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().method, "GET");
+    EXPECT_EQ(drive.readFile("RT4400V6/Contents/TolvanePlus/tolvaneManual.mht"), "MIME-Version: 1.0\r\n");
+    EXPECT_EQ(browserArguments(), QFileInfo(manualFile()).absoluteFilePath().toUtf8() + "\n");
+    EXPECT_TRUE(messages.requests().isEmpty());
+
+    // Present: not fetched again.
+    OpenUserManual(client, browser);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(UserManualTest, FailedDownloadSaysSoAndSavesNothing)
+{
+    server.setRoute("/WEBLINK/tolvaneManual.mht", HttpStandin::Route{404, "text/html", "<html>gone</html>", 0});
+    OpenUserManual(client, browser);
+    ASSERT_EQ(messages.requests().size(), 1);
+    const MessageRequest &m = messages.requests().first();
+    EXPECT_EQ(m.kind, MessageRequest::Kind::User);
+    EXPECT_EQ(m.caption, "확인");
+    EXPECT_EQ(m.text, "\n사용자매뉴얼 다운로드를 실패했습니다.\r잠시 후 다시 시도해주세요");
+    EXPECT_EQ(m.buttons, QStringList{"확인"});
+    EXPECT_EQ(m.icon, 3);
+    EXPECT_FALSE(QFileInfo::exists(manualFile()));
+    EXPECT_FALSE(QFileInfo::exists(drive.path("browser.args")));
+}
+
+TEST_F(UserManualTest, NoBrowserPathMeansNoManualToShow)
+{
+    drive.writeFile("RT4400V6/Contents/TolvanePlus/tolvaneManual.mht", "manual");
+    OpenUserManual(client, QStringLiteral("  "));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests().first().text, "사용자매뉴얼을 찾을 수 없습니다.");
+    EXPECT_EQ(messages.requests().first().icon, 3);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
