@@ -1,11 +1,15 @@
 // The windows the main bar reaches, one entry per window that is built. A
-// unit adds its entry here when its window exists, for example:
-//
-//   MainBarLinks.windows.insert(QStringLiteral("frm_Main_List"),
-//       {FormOpen_Main_List, [] { return static_cast<QWidget *>(frm_Main_List.data()); }});
-//   MainBarLinks.RefreshList = [] { frm_Main_List->RefreshList(QString(), QString()); };
+// unit adds its entry here when its window exists.
 #include "main/BarWindows.h"
+
+#include "panels/Unit_Main_List.h"
 
 void LinkBarWindows()
 {
+    MainBarLinks.windows.insert(QStringLiteral("frm_Main_List"),
+                                {FormOpen_Main_List, [] { return static_cast<QWidget *>(frm_Main_List.data()); }});
+    MainBarLinks.RefreshList = [] {
+        if (frm_Main_List)
+            frm_Main_List->RefreshList(QString(), QString());
+    };
 }

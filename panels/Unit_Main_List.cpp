@@ -7,6 +7,7 @@
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"
+#include "core/Unit_Setting.h"
 #include "core/db/AdoQuery.h"
 #include "core/platform/Clock.h"
 #include "core/widgets/DataGrid.h"
@@ -83,17 +84,6 @@ QDate periodDate(const char *boxName)
 QString ymd(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
-// Empties the selected prescription; IMAGE_DIR keeps its value.
-void clearSelectedInfo()
-{
-    TSelectedInfo.PRESERIAL.clear();
-    TSelectedInfo.CUSCODE.clear();
-    TSelectedInfo.INDATE.clear();
-    TSelectedInfo.PANAME.clear();
-    TSelectedInfo.PANUM.clear();
-    TSelectedInfo.DAY_SERIAL = 0;
 }
 
 // A woman (7th digit even) whose age in full years at the prescription date
@@ -271,7 +261,7 @@ void Tfrm_Main_List::RefreshList(const QString &Order, const QString &CusCode)
 
 void Tfrm_Main_List::LoadSelectedPrescription()
 {
-    clearSelectedInfo();
+    ClearSelectedInfo();
     ActivePanelName = QStringLiteral("frm_Main_List");
     PregnancyCautionFlag = false;
     if (ADOQM->recordCount() == 0)
