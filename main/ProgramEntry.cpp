@@ -2,6 +2,7 @@
 
 #include "core/Unit_MsgBox.h"
 #include "core/Unit_Setting.h"
+#include "core/platform/HeapRetention.h"
 #include "main/BarWindows.h"
 #include "main/Unit_TolvanePlusMain.h"
 
@@ -23,6 +24,7 @@ int RunModeOf(const QStringList &arguments)
 int RunTolvanePlus(QApplication &app, const QStringList &arguments)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("톨베인PLUS"));
+    RetainFreedHeap();
     LinkBarWindows();
 
     auto *bar = new Tfrm_TolvanePlusMain();

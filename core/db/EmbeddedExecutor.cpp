@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 bool isBusy(int rc)
@@ -39,6 +42,37 @@ public:
 private:
     QElapsedTimer m_timer;
     unsigned long m_pauseMs = 5;
+};
+
+// The texts of a result repeat from row to row (a state, a kind, a date, an
+// empty text): a column's text equal to the row before's shares its string
+// instead of being decoded again.
+class TextColumns
+{
+public:
+    explicit TextColumns(int columns) : m_last(columns) {}
+
+    QVariant value(sqlite3_stmt *st, int i)
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        const int size = sqlite3_column_bytes(st, i);
+        Last &last = m_last[size_t(i)];
+        if (!last.valid || last.bytes.size() != size_t(size) || last.bytes.compare(0, size_t(size), text, size_t(size)) != 0) {
+            last.bytes.assign(text, size_t(size));
+            last.value = QVariant(QString::fromUtf8(text, size));
+            last.valid = true;
+        }
+        return last.value;
+    }
+
+private:
+    struct Last
+    {
+        bool valid = false;
+        std::string bytes;
+        QVariant value;
+    };
+    std::vector<Last> m_last;
 };
 
 QVariant columnValue(sqlite3_stmt *st, int i)
@@ -214,11 +248,12 @@ private:
         BusyRetry retry;
         for (;;) {
             int rc = sqlite3_step(st);
+            TextColumns texts(columns);
             while (rc == SQLITE_ROW) {
                 QVariantList row;
                 row.reserve(columns);
                 for (int i = 0; i < columns; ++i)
-                    row.append(columnValue(st, i));
+                    row.append(sqlite3_column_type(st, i) == SQLITE_TEXT ? texts.value(st, i) : columnValue(st, i));
                 outcome.rows.append(std::move(row));
                 rc = sqlite3_step(st);
             }

@@ -39,6 +39,27 @@ QString textOf(sqlite3_value *v)
     }
 }
 
+// The engine's UTF-8 text of a TEXT value, without a copy.
+QByteArrayView utf8Of(sqlite3_value *v)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
+}
+
+// Whether every character is ASCII, so that characters are bytes.
+bool isAscii(QByteArrayView text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+void resultUtf8(sqlite3_context *ctx, QByteArrayView text)
+{
+    sqlite3_result_text(ctx, text.data() ? text.data() : "", int(text.size()), SQLITE_TRANSIENT);
+}
+
 void resultText(sqlite3_context *ctx, const QString &s)
 {
     const QByteArray utf8 = s.toUtf8();
@@ -336,7 +357,13 @@ void arithmetic(sqlite3_context *ctx, sqlite3_value **argv, Op op)
     const int typeA = sqlite3_value_type(argv[0]);
     const int typeB = sqlite3_value_type(argv[1]);
     if (op == Op::Add && typeA == SQLITE_TEXT && typeB == SQLITE_TEXT) {
-        resultText(ctx, textOf(argv[0]) + textOf(argv[1]));
+        // Two texts join; the engine's UTF-8 texts join byte by byte.
+        const QByteArrayView a = utf8Of(argv[0]);
+        const QByteArrayView b = utf8Of(argv[1]);
+        QByteArray joined;
+        joined.reserve(a.size() + b.size());
+        joined.append(a).append(b);
+        resultUtf8(ctx, joined);
         return;
     }
     Number a;
@@ -578,6 +605,14 @@ void leftOrRight(sqlite3_context *ctx, sqlite3_value **argv, bool right)
     qint64 n = 0;
     if (!lengthArgument(ctx, argv[1], right ? "right" : "left", &n))
         return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QByteArrayView text = utf8Of(argv[0]);
+        if (isAscii(text)) {
+            const qsizetype count = qsizetype(qMin<qint64>(n, text.size()));
+            resultUtf8(ctx, right ? text.last(count) : text.first(count));
+            return;
+        }
+    }
     const QString s = textOf(argv[0]);
     const int count = int(qMin<qint64>(n, s.size()));
     resultText(ctx, right ? s.right(count) : s.left(count));
@@ -598,11 +633,19 @@ void substringFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     qint64 length = 0;
     if (!lengthArgument(ctx, argv[2], "substring", &length))
         return;
-    const QString s = textOf(argv[0]);
     const qint64 start = sqlite3_value_int64(argv[1]);
     const qint64 end = start > std::numeric_limits<qint64>::max() - length ? std::numeric_limits<qint64>::max()
                                                                            : start + length;
     const qint64 from = qMax<qint64>(start, 1);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QByteArrayView text = utf8Of(argv[0]);
+        if (isAscii(text)) {
+            const qint64 to = qMin<qint64>(end, qint64(text.size()) + 1);
+            resultUtf8(ctx, to > from ? text.sliced(qsizetype(from - 1), qsizetype(to - from)) : QByteArrayView());
+            return;
+        }
+    }
+    const QString s = textOf(argv[0]);
     const qint64 to = qMin<qint64>(end, qint64(s.size()) + 1);
     resultText(ctx, to > from ? s.mid(int(from - 1), int(to - from)) : QString());
 }
@@ -951,14 +994,17 @@ bool parseDateTimeText(const QString &raw, DateTimeParts *p)
     return r.atEnd() && validDate(p->year, p->month, p->day);
 }
 
+// n (0 to 99) as two digits; n (0 to 999) as three.
 QString two(int n)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const QChar digits[] = {QChar(u'0' + n / 10 % 10), QChar(u'0' + n % 10)};
+    return QString(digits, 2);
 }
 
 QString three(int n)
 {
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    const QChar digits[] = {QChar(u'0' + n / 100 % 10), QChar(u'0' + n / 10 % 10), QChar(u'0' + n % 10)};
+    return QString(digits, 3);
 }
 
 QString monthName(int month)
@@ -980,16 +1026,18 @@ bool formatDateTime(const DateTimeParts &p, int style, QString *out)
     const QString time = two(p.hour) + u':' + two(p.minute) + u':' + two(p.second);
     const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
     const QString ampm = p.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-    const QString monDay = QStringLiteral("%1 %2").arg(monthName(p.month)).arg(p.day, 2, 10, QLatin1Char(' '));
+    const auto monthDay = [&] {
+        return QStringLiteral("%1 %2").arg(monthName(p.month)).arg(p.day, 2, 10, QLatin1Char(' '));
+    };
     switch (style) {
     case 0:
     case 100:
-        *out = QStringLiteral("%1 %2 %3:%4%5").arg(monDay, year).arg(hour12, 2, 10, QLatin1Char(' ')).arg(two(p.minute), ampm);
+        *out = QStringLiteral("%1 %2 %3:%4%5").arg(monthDay(), year).arg(hour12, 2, 10, QLatin1Char(' ')).arg(two(p.minute), ampm);
         return true;
     case 9:
     case 109:
         *out = QStringLiteral("%1 %2 %3:%4:%5:%6%7")
-                   .arg(monDay, year)
+                   .arg(monthDay(), year)
                    .arg(hour12, 2, 10, QLatin1Char(' '))
                    .arg(two(p.minute), two(p.second), three(p.millisecond), ampm);
         return true;
