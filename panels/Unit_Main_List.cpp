@@ -44,17 +44,17 @@ QList<DataGridColumn> listColumns()
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     return {
-        {QStringLiteral("DAY_SERIAL"), QStringLiteral("No"), QStringLiteral("DAY_SERIAL"), 34, centre},
+        {QStringLiteral("DAY_SERIAL"), QStringLiteral("No"), QStringLiteral("DAY_SERIAL"), 30, centre},
         {QStringLiteral("JSTATUS"), QStringLiteral("상태"), QStringLiteral("JSTATUS"), 38, centre},
-        {QStringLiteral("GUBUN"), QStringLiteral("구분"), QStringLiteral("GUBUN"), 52, centre},
-        {QStringLiteral("INDATE"), QStringLiteral("조제일"), QStringLiteral("INDATE"), 74, centre},
+        {QStringLiteral("GUBUN"), QStringLiteral("구분"), QStringLiteral("GUBUN"), 54, centre},
+        {QStringLiteral("INDATE"), QStringLiteral("조제일"), QStringLiteral("INDATE"), 82, centre},
         {QStringLiteral("PRENUM"), QStringLiteral("교부No"), QStringLiteral("PRENUM"), 48, centre},
-        {QStringLiteral("PANAME"), QStringLiteral("고객명"), QStringLiteral("PANAME"), 56, left},
-        {QStringLiteral("PANUM"), QStringLiteral("주민번호"), QStringLiteral("PANUM_CRYPT"), 98, centre},
-        {QStringLiteral("INSNAME"), QStringLiteral("피보험자"), QStringLiteral("INSNAME"), 56, left},
-        {QStringLiteral("ORDERNAME"), QStringLiteral("발행기관"), QStringLiteral("ORDERNAME"), 96, left},
+        {QStringLiteral("PANAME"), QStringLiteral("고객명"), QStringLiteral("PANAME"), 54, left},
+        {QStringLiteral("PANUM"), QStringLiteral("주민번호"), QStringLiteral("PANUM_CRYPT"), 110, centre},
+        {QStringLiteral("INSNAME"), QStringLiteral("피보험자"), QStringLiteral("INSNAME"), 54, left},
+        {QStringLiteral("ORDERNAME"), QStringLiteral("발행기관"), QStringLiteral("ORDERNAME"), 130, left},
         {QString(), QStringLiteral("입금액"), QStringLiteral("본인"), 56, right},
-        {QStringLiteral("PAYCHK"), QStringLiteral("결제"), QStringLiteral("PAYCHK"), 56, centre},
+        {QStringLiteral("PAYCHK"), QStringLiteral("결제"), QStringLiteral("PAYCHK"), 60, centre},
     };
 }
 
@@ -190,9 +190,9 @@ void Tfrm_Main_List::createControls()
 
     rldbgrd1->setCellStyler([this](int column, int row, GridCellStyle &style) {
         const QString state = ADOQM->value(row, ADOQM->columnIndex(QStringLiteral("JSTATUS"))).toString();
-        if (state == QLatin1String("접수"))
+        if (state == QStringLiteral("접수"))
             style.textColor = kReceivedColor;
-        else if (state == QLatin1String("조제"))
+        else if (state == QStringLiteral("조제"))
             style.textColor = kDispensingColor;
         if (column == kPaymentColumn && style.text == QLatin1String("Y"))
             style.textColor = kMarkedColor;

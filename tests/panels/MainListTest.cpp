@@ -422,3 +422,33 @@ TEST_F(MainListTest, PregnancyCautionForWomenOfTenToSixtyFive)
         EXPECT_EQ(PregnancyCautionFlag, c.caution);
     }
 }
+
+// Received prescriptions are written in blue, those being dispensed in
+// orange, the others in the grid's black; the amount reads as a number.
+TEST_F(MainListTest, RowsAreColouredByTheirState)
+{
+    open();
+    search(); // 4 done, 3 received, 2 being dispensed, 1 done
+    DataGrid *grid = frm_Main_List->rldbgrd1;
+    grid->setCurrentIndex(QModelIndex());
+    grid->clearSelection();
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto pixels = [&](int row, const QColor &colour) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 5)) & image.rect();
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = image.pixelColor(x * image.width() / grid->viewport()->width(),
+                                                  y * image.height() / grid->viewport()->height());
+                count += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                             + std::abs(c.blue() - colour.blue()) < 90;
+            }
+        return count;
+    };
+    const QColor blue(0, 0, 255), orange(227, 114, 0);
+    EXPECT_GT(pixels(1, blue), 0);
+    EXPECT_EQ(pixels(1, orange), 0);
+    EXPECT_GT(pixels(2, orange), 0);
+    EXPECT_EQ(pixels(2, blue), 0);
+    EXPECT_EQ(pixels(0, blue) + pixels(0, orange) + pixels(3, blue) + pixels(3, orange), 0);
+}
