@@ -1087,19 +1087,10 @@ private:
             const Prescription &part = m_prescriptions[size_t(p.partner)];
             const int seconds = later(p.date, std::max(p.seconds, part.seconds), 2);
             Values main = card(p.priceN + part.priceN, seconds);
-            assign(main, "TEMP_4", 1);
             Values other = cardRow(person.code, part.date, part.serial, part.number, part.priceN, 0,
                                    seconds, position);
-            for (const char *column : {"PCardName", "pTRACKDATA", "pAUDATE", "pAPPROVAL_NUM",
-                                       "pCHK_GUBUN", "APPR_DATE"}) {
-                for (const auto &[name, value] : main)
-                    if (qstrcmp(name, column) == 0)
-                        assign(other, column, value);
-            }
-            assign(other, "DaeRiSunab", u("2"));
-            assign(other, "TEMP_4", 1);
-            m_rows.insert("RT_PRES.CD_SUNAB", main);
-            m_rows.insert("RT_PRES.CD_SUNAB", other);
+            writeCombined(main, other, {"PCardName", "pTRACKDATA", "pAUDATE", "pAPPROVAL_NUM", "pCHK_GUBUN",
+                                        "APPR_DATE"});
             return;
         }
         }
@@ -1158,20 +1149,29 @@ private:
             return;
         }
         const QString identity = identityOf(&person);
-        Values main = cashRow(person.code, s.date, s.serial, s.number, part->priceN, s.received, seconds,
-                              '3', identity, false);
+        // One after the other: each row draws its own random numbers.
+        Values main = cashRow(person.code, s.date, s.serial, s.number, part->priceN, s.received, seconds, '3',
+                              identity, false);
+        Values other = cashRow(person.code, part->date, part->serial, part->number, part->priceN, 0, seconds, '1',
+                               identity, false);
+        writeCombined(main, other, {"nAUDATE", "nTRDNO", "nAPPROVAL_NUM", "APPR_DATE"});
+    }
+
+    // The two rows of a combined payment: the main item's with the whole
+    // amount, the other item's marked as part of it, sharing the approval's
+    // own columns.
+    void writeCombined(Values main, Values part, std::initializer_list<const char *> shared)
+    {
         assign(main, "TEMP_4", 1);
-        Values other = cashRow(person.code, part->date, part->serial, part->number, part->priceN, 0,
-                               seconds, '1', identity, false);
-        for (const char *column : {"nAUDATE", "nTRDNO", "nAPPROVAL_NUM", "APPR_DATE"}) {
+        for (const char *column : shared) {
             for (const auto &[name, value] : main)
                 if (qstrcmp(name, column) == 0)
-                    assign(other, column, value);
+                    assign(part, column, value);
         }
-        assign(other, "DaeRiSunab", u("2"));
-        assign(other, "TEMP_4", 1);
+        assign(part, "DaeRiSunab", u("2"));
+        assign(part, "TEMP_4", 1);
         m_rows.insert("RT_PRES.CD_SUNAB", main);
-        m_rows.insert("RT_PRES.CD_SUNAB", other);
+        m_rows.insert("RT_PRES.CD_SUNAB", part);
     }
 
     // Stock received from the suppliers every few days; the wholesaler of the
