@@ -3,6 +3,7 @@
 // the prescription list of a month, on the embedded engine with a few
 // hundred prescriptions. The cached translation must cost under 1% of the
 // execution; the ratio is printed after the two timings.
+#include "core/PrescriptionListStatement.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
@@ -25,53 +26,11 @@ namespace {
 
 const int kPrescriptions = 400;
 
-// The list statement of the prescription list panel for March 2026, in its
-// default order.
-const char *const kListStatement =
-    "SELECT DISTINCT"
-    " CASE A.PREGUBUN WHEN '0' THEN '보험' WHEN '1' THEN '급여' WHEN '2' THEN '산재' WHEN '3' THEN '자동차'"
-    " WHEN '4' THEN CASE WHEN E.GITA_GUBUN = '9' THEN '장기' ELSE '보훈' END"
-    " WHEN '5' THEN '공상' WHEN '6' THEN '본인' WHEN '7' THEN '차상위1' WHEN '8' THEN '희귀'"
-    " WHEN '9' THEN '비급여' WHEN 'E' THEN '차상위2' WHEN 'F' THEN '차상위2' ELSE '기타' END AS GUBUN,"
-    " CAST(A.DAY_SERIAL AS NVARCHAR) AS DAYSERIAL, RIGHT(A.REPPASSNO, 5) AS PRENUM,"
-    " CONVERT(VARCHAR, A.INSERTTIME, 126) AS INTIME,"
-    " LEFT(A.INDATE, 4) + '/' + SUBSTRING(A.INDATE, 5, 2) + '/' + SUBSTRING(A.INDATE, 7, 2) AS INDATE,"
-    " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 7) AS PANUM,"
-    " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 2) + '*****' AS PANUM_CRYPT,"
-    " A.ST1, A.EDU_CODE, A.DAY_SERIAL, A.PRESERIAL, A.PREPASS, A.DRLICENSE, A.PREGUBUN,"
-    " B.PHONE, B.PANAME, B.INSNAME, B.INSCODE, B.RELATION,"
-    " A.ORDERNAME + '(' + A.DRNAME + ')' AS ORDERNAME, A.ELECHK AS OCR, A.CUSCODE,"
-    " A.S_PREP AS 조제, A.DRUG_T4 AS 비급여, A.PRICE_C AS 청구액, A.PRICE_N AS 입금,"
-    " A.PRICE_T - A.S_PREP AS 급여,"
-    " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_T + A.DRUG_T4 END AS 약제비,"
-    " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_P + A.DRUG_T4 END AS 본인,"
-    " CASE WHEN D.CDAYS > D.SAMENUM THEN D.CDAYS ELSE D.SAMENUM END AS TDAYS,"
-    " C.NSUPAMT AS PRICE_CASH, C.PTRADEAMT AS PRICE_CARD,"
-    " CASE WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '2' THEN '카드합산'"
-    " WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '1' THEN '카드결제'"
-    " WHEN C.APPR_GUBUN = '9' THEN '타사카드' WHEN C.APPR_GUBUN = 'A' THEN '타사현금'"
-    " WHEN C.APPR_GUBUN = 'D' THEN '대리승인' WHEN C.APPR_GUBUN = '2' AND C.DAERISUNAB = '2' THEN '현금합산'"
-    " WHEN C.APPR_GUBUN = '2' AND C.AUTOGUBUN <> '1' THEN '현금승인' ELSE '' END AS PAYCHK,"
-    " C.PRICE_OTC, C.PTRADEAMT + C.NSUPAMT + C.PRICE_OTC AS PAY_TOTAL,"
-    " ISNULL(F.CFLAG, '0') AS CFLAG,"
-    " CASE WHEN F.CFLAG IS NULL OR F.CFLAG IN ('3', '0') THEN '완료' WHEN F.CFLAG = '1' THEN '접수'"
-    " WHEN F.CFLAG = '2' THEN '조제' ELSE NULL END AS JSTATUS,"
-    " '' AS PRE_MEMO, '' AS EDI_MEMO, '' AS SPC_MEMO, C.DaeRiSunab"
-    " FROM (SELECT * FROM RT_PRES..PS_MAIN WHERE INDATE BETWEEN '20260301' AND '20260331') A"
-    " LEFT JOIN (SELECT PANAME, PANUM, PHONE, INSNAME, INSCODE, CUSCODE, CUSACT, RELATION FROM RT_BASE..CD_PERSON"
-    " WHERE CUSACT = '1' AND PANUM <> '') B ON A.CUSCODE = B.CUSCODE"
-    " INNER JOIN RT_PRES..PS_MAIN_SUB D ON A.PRESERIAL = D.PRESERIAL"
-    " LEFT JOIN RT_PRES..PS_SUB_BOJO E ON A.PRESERIAL = E.PRESERIAL"
-    " LEFT JOIN RT_PRES..CD_MONITOR F ON A.PRESERIAL = F.PRESERIAL AND F.FORMNAME = 'FrmPrescriptionEdit'"
-    " LEFT JOIN (SELECT CUSCODE, INDATE, PRESERIAL, DaeRiSunab, MAX(PTRADEAMT + PTAXAMT) AS PTRADEAMT,"
-    " MAX(NSUPAMT + NVATAMT) AS NSUPAMT, SUM(OTC_CARD + OTC_CASH) AS PRICE_OTC, SUM(ETC_CASH) AS ETC_CASH,"
-    " SUM(OTC_CASH) AS OTC_CASH, SUM(ETC_CARD) AS ETC_CARD, SUM(OTC_CARD) AS OTC_CARD,"
-    " MAX(APPR_GUBUN) AS APPR_GUBUN, MAX(AUTOGUBUN) AS AUTOGUBUN FROM RT_PRES..CD_SUNAB"
-    " WHERE INDATE BETWEEN '20260301' AND '20260331'"
-    " AND (APPR_GUBUN IN ('1','3','4','9','A','D') OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1'))"
-    " GROUP BY CUSCODE, INDATE, PRESERIAL, DaeRiSunab) C"
-    " ON A.CUSCODE = C.CUSCODE AND A.INDATE = C.INDATE AND A.PRESERIAL = C.PRESERIAL"
-    " ORDER BY INDATE DESC, DAY_SERIAL DESC";
+// The prescription list's own statement, in its default order.
+QString listStatement()
+{
+    return PrescriptionListStatement::build(false, PrescriptionListStatement::defaultOrderClause());
+}
 
 const char *const kSchema[][2] = {
     {"RT_BASE",
@@ -201,7 +160,7 @@ Fixture &fixture()
 
 void CachedTranslation(benchmark::State &state)
 {
-    const QString sql = QString::fromUtf8(kListStatement);
+    const QString sql = listStatement();
     QString error;
     if (!tsql::translateCached(sql, &error)) {
         state.SkipWithError(qPrintable(QStringLiteral("translation failed: ") + error));
@@ -214,7 +173,10 @@ void CachedTranslation(benchmark::State &state)
 void Execution(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const QString sql = QString::fromUtf8(kListStatement);
+    const QString sql = listStatement();
+    // March 2026, the month the fixture fills.
+    f.query().bindValue(PrescriptionListStatement::fromDateParameter(), QStringLiteral("20260301"));
+    f.query().bindValue(PrescriptionListStatement::toDateParameter(), QStringLiteral("20260331"));
     if (!f.ok() || !QueryOpen(&f.query(), sql)) {
         state.SkipWithError(qPrintable(QStringLiteral("the list statement failed: ") + f.query().lastError()));
         return;
