@@ -8,7 +8,7 @@
 // are measured. The list may add at most 50% to the bare statement; the
 // ratios are printed after the timings, and the exit status is 1 when one
 // is over.
-#include "core/SnapWindow.h"
+#include "core/ui/SnapWindow.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"

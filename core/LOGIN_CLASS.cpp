@@ -1,9 +1,9 @@
 #include "core/LOGIN_CLASS.h"
 
-#include "core/AnsiText.h"
-#include "core/DbLoginList.h"
-#include "core/HostIniSettings.h"
-#include "core/MessagePresenter.h"
+#include "core/host/AnsiText.h"
+#include "core/host/DbLoginList.h"
+#include "core/host/HostIniSettings.h"
+#include "core/ui/MessagePresenter.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"

@@ -1,6 +1,6 @@
 #include "core/Magnetic.h"
 
-#include "core/QtMagneticDesktop.h"
+#include "core/ui/QtMagneticDesktop.h"
 
 #include <cstdlib>
 

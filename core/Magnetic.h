@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MagneticDesktop.h"
-#include "core/MessageCodes.h"
+#include "core/ui/MagneticDesktop.h"
+#include "core/ui/MessageCodes.h"
 
 #include <QList>
 #include <QPoint>

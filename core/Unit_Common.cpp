@@ -1,6 +1,6 @@
 #include "core/Unit_Common.h"
 
-#include "core/Tag.h"
+#include "core/platform/Tag.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/platform/Processes.h"

@@ -1,6 +1,6 @@
 #include "core/Unit_MsgBox.h"
 
-#include "core/MainForm.h"
+#include "core/ui/MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "core/Unit_Setting.h"
 
-#include "core/HostIniSettings.h"
+#include "core/host/HostIniSettings.h"
 #include "core/LOGIN_CLASS.h"
 #include "core/Unit_Const.h"
 #include "core/VxBaseINI.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HostIniRecord.h"
+#include "core/host/HostIniRecord.h"
 
 #include <QString>
 

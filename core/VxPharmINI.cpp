@@ -1,6 +1,6 @@
 #include "core/VxPharmINI.h"
 
-#include "core/AnsiText.h"
+#include "core/host/AnsiText.h"
 #include "core/Unit_Common.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HostIniRecord.h"
+#include "core/host/HostIniRecord.h"
 
 // The printer settings of the host INI: the six printer names of
 // [출력프린터설정] and the two label-printer profiles of [라벨프린터출력]

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SnapWindow.h"
+#include "core/ui/SnapWindow.h"
 
 #include <QPointer>
 

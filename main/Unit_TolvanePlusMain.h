@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SnapWindow.h"
+#include "core/ui/SnapWindow.h"
 #include "core/Unit_Setting.h"
 
 #include <QPointer>

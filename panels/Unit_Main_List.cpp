@@ -1,9 +1,9 @@
 #include "panels/Unit_Main_List.h"
 
 #include "core/FormatFloat.h"
-#include "core/MonitorTable.h"
-#include "core/PrescriptionListStatement.h"
-#include "core/Tag.h"
+#include "core/host/MonitorTable.h"
+#include "core/host/PrescriptionListStatement.h"
+#include "core/platform/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"

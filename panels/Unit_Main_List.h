@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PrescriptionListRow.h"
+#include "core/host/PrescriptionListRow.h"
 #include "panels/DockedPanel.h"
 #include "panels/MainListLinks.h"
 

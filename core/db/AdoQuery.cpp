@@ -1,6 +1,6 @@
 #include "core/db/AdoQuery.h"
 
-#include "core/Tag.h"
+#include "core/platform/Tag.h"
 #include "core/db/AdoConnection.h"
 #include "core/db/ConnectionString.h"
 #include "core/db/DbConnectionPool.h"

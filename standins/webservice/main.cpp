@@ -10,7 +10,7 @@
 // address into the [SiteSetting] section of that Setting.ini, so that the
 // main program finds it: ServiceHost for the service, DownloadHost and
 // DownloadPort for the download server.
-#include "core/SiteSetting.h"
+#include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
 #include "standins/webservice/HttpStandin.h"
 

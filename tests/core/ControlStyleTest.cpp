@@ -1,4 +1,4 @@
-#include "core/Tag.h"
+#include "core/platform/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"

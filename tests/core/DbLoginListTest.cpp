@@ -1,4 +1,4 @@
-#include "core/DbLoginList.h"
+#include "core/host/DbLoginList.h"
 #include "core/platform/IniFile.h"
 
 #include "support/TempDrive.h"

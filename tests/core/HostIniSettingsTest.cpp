@@ -1,5 +1,5 @@
-#include "core/AnsiText.h"
-#include "core/HostIniSettings.h"
+#include "core/host/AnsiText.h"
+#include "core/host/HostIniSettings.h"
 #include "core/VxPersonSet.h"
 #include "core/VxPrtDrvINI.h"
 #include "core/platform/CodePage.h"

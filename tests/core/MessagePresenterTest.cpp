@@ -1,4 +1,4 @@
-#include "core/MessagePresenter.h"
+#include "core/ui/MessagePresenter.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The monitor table: the change test every poller runs and the writers'
 // statements, on the embedded host databases.
-#include "core/MonitorTable.h"
+#include "core/host/MonitorTable.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"

@@ -1,8 +1,8 @@
 // The prescription list's statement on a small fixture of host rows: which
 // prescriptions it lists, once per kind of payment, and what each column
 // says.
-#include "core/PrescriptionListRow.h"
-#include "core/PrescriptionListStatement.h"
+#include "core/host/PrescriptionListRow.h"
+#include "core/host/PrescriptionListStatement.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"

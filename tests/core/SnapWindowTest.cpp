@@ -1,7 +1,7 @@
 // The frameless windows' side of the snapping contract, with real widgets:
 // which notifications reach the hook and when, the move and size sessions
 // driven by the mouse, hit testing and the window lock.
-#include "core/SnapWindow.h"
+#include "core/ui/SnapWindow.h"
 #include "core/Unit_Const.h"
 #include "support/WindowMouse.h"
 

@@ -1,7 +1,7 @@
 #include "DbTestFixture.h"
 #include "LogCapture.h"
 
-#include "core/Tag.h"
+#include "core/platform/Tag.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
 

@@ -3,7 +3,7 @@
 #include "MainBarFixture.h"
 
 #include "core/Magnetic.h"
-#include "core/SiteSetting.h"
+#include "core/host/SiteSetting.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/IniFile.h"

@@ -2,7 +2,7 @@
 // kind, dragged and sized with the mouse, closed and opened again.
 #include "TestPanels.h"
 
-#include "core/Tag.h"
+#include "core/platform/Tag.h"
 #include "core/Unit_Const.h"
 #include "core/platform/IniFile.h"
 #include "core/widgets/FrameShape.h"

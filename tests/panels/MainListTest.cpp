@@ -1,7 +1,7 @@
 // The prescription list panel under the offscreen platform: its order rules,
 // the selection and the reload of the other panels, the monitor poll and the
 // customer filter, on a small fixture of host rows.
-#include "core/MonitorTable.h"
+#include "core/host/MonitorTable.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"

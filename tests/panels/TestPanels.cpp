@@ -1,6 +1,6 @@
 #include "TestPanels.h"
 
-#include "core/Tag.h"
+#include "core/platform/Tag.h"
 #include "core/widgets/GlowButton.h"
 
 #include <QGroupBox>

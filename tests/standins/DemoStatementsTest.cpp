@@ -2,7 +2,7 @@
 // demo drive what each panel is to show.
 #include "SqlRows.h"
 
-#include "core/PrescriptionListStatement.h"
+#include "core/host/PrescriptionListStatement.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"

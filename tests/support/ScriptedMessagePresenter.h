@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessagePresenter.h"
+#include "core/ui/MessagePresenter.h"
 
 #include <QList>
 

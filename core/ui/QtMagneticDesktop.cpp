@@ -1,6 +1,6 @@
-#include "core/QtMagneticDesktop.h"
+#include "core/ui/QtMagneticDesktop.h"
 
-#include "core/FrameMover.h"
+#include "core/ui/FrameMover.h"
 #include "core/platform/SystemInfo.h"
 
 #include <QApplication>

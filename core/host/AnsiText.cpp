@@ -1,4 +1,4 @@
-#include "core/AnsiText.h"
+#include "core/host/AnsiText.h"
 
 #include "core/platform/CodePage.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FrameMover.h"
+#include "core/ui/FrameMover.h"
 #include "core/Magnetic.h"
 
 #include <QPointer>

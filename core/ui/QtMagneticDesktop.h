@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MagneticDesktop.h"
+#include "core/ui/MagneticDesktop.h"
 
 // The program's desktop for the window snapping: a handle is the address of
 // one of the application's top-level widgets (SnapWindow::handle). Not the

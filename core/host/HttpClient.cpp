@@ -1,4 +1,4 @@
-#include "main/HttpClient.h"
+#include "core/host/HttpClient.h"
 
 #include <QEventLoop>
 #include <QLoggingCategory>

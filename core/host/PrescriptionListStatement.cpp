@@ -1,4 +1,4 @@
-#include "core/PrescriptionListStatement.h"
+#include "core/host/PrescriptionListStatement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/MonitorTable.h"
+#include "core/host/MonitorTable.h"
 
 #include "core/Unit_Const.h"
 #include "core/db/AdoConnection.h"

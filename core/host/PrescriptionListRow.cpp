@@ -1,4 +1,4 @@
-#include "core/PrescriptionListRow.h"
+#include "core/host/PrescriptionListRow.h"
 
 #include "core/db/AdoQuery.h"
 

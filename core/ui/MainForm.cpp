@@ -1,4 +1,4 @@
-#include "core/MainForm.h"
+#include "core/ui/MainForm.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "core/DbLoginList.h"
+#include "core/host/DbLoginList.h"
 
 #include "core/Unit_Const.h"
 #include "core/platform/HostPath.h"

@@ -1,4 +1,4 @@
-#include "core/MessagePresenter.h"
+#include "core/ui/MessagePresenter.h"
 
 #include "core/Unit_MsgBox.h"
 

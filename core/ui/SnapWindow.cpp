@@ -1,4 +1,4 @@
-#include "core/SnapWindow.h"
+#include "core/ui/SnapWindow.h"
 
 #include "core/Unit_Const.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HostIniKey.h"
+#include "core/host/HostIniKey.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/FrameMover.h"
+#include "core/ui/FrameMover.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The main bar's HTTP client against the web stand-in: what goes over the
 // wire, time-outs, and that a download replaces its file only on success.
-#include "FormPost.h"
-#include "main/HttpClient.h"
+#include "support/FormPost.h"
+#include "core/host/HttpClient.h"
 #include "standins/webservice/HttpStandin.h"
 
 #include <QDir>

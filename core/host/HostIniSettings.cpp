@@ -1,4 +1,4 @@
-#include "core/HostIniSettings.h"
+#include "core/host/HostIniSettings.h"
 
 #include "core/VxPersonSet.h"
 #include "core/VxPrtDrvINI.h"

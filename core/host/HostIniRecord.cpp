@@ -1,6 +1,6 @@
-#include "core/HostIniRecord.h"
+#include "core/host/HostIniRecord.h"
 
-#include "core/AnsiText.h"
+#include "core/host/AnsiText.h"
 #include "core/platform/IniFile.h"
 
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessageCodes.h"
+#include "core/ui/MessageCodes.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "core/SiteSetting.h"
+#include "core/host/SiteSetting.h"
 
 #include "core/Unit_Setting.h"
 #include "core/platform/IniFile.h"
