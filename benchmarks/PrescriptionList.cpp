@@ -8,12 +8,12 @@
 // are measured. The list may add at most 50% to the bare statement; the
 // ratios are printed after the timings, and the exit status is 1 when one
 // is over.
-#include "core/ui/SnapWindow.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/platform/HeapRetention.h"
+#include "core/ui/SnapWindow.h"
 #include "panels/Unit_Main_List.h"
 #include "standins/host/HostDatabases.h"
 #include "standins/host/ScopedConnection.h"

@@ -3,12 +3,12 @@
 // the prescription list of a month, on the embedded engine with a few
 // hundred prescriptions. The cached translation must cost under 1% of the
 // execution; the ratio is printed after the two timings.
-#include "core/host/PrescriptionListStatement.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/db/TsqlBatch.h"
+#include "core/host/PrescriptionListStatement.h"
 
 #include <QCoreApplication>
 #include <QDir>

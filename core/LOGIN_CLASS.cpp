@@ -1,9 +1,5 @@
 #include "core/LOGIN_CLASS.h"
 
-#include "core/host/AnsiText.h"
-#include "core/host/DbLoginList.h"
-#include "core/host/HostIniSettings.h"
-#include "core/ui/MessagePresenter.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"
@@ -13,11 +9,15 @@
 #include "core/db/DbEngine.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
+#include "core/host/AnsiText.h"
+#include "core/host/DbLoginList.h"
+#include "core/host/HostIniSettings.h"
 #include "core/platform/Clock.h"
 #include "core/platform/EmbeddedServiceControl.h"
 #include "core/platform/HostPath.h"
 #include "core/platform/Services.h"
 #include "core/platform/SystemInfo.h"
+#include "core/ui/MessagePresenter.h"
 
 #include <QDir>
 #include <QFile>

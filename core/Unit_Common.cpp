@@ -1,9 +1,9 @@
 #include "core/Unit_Common.h"
 
-#include "core/platform/Tag.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/platform/Processes.h"
+#include "core/platform/Tag.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/FrameShape.h"

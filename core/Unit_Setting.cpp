@@ -1,12 +1,12 @@
 #include "core/Unit_Setting.h"
 
-#include "core/host/HostIniSettings.h"
 #include "core/LOGIN_CLASS.h"
 #include "core/Unit_Const.h"
 #include "core/VxBaseINI.h"
 #include "core/VxPersonSet.h"
 #include "core/VxPharmINI.h"
 #include "core/VxPrtDrvINI.h"
+#include "core/host/HostIniSettings.h"
 #include "core/platform/HostPath.h"
 #include "core/platform/IniFile.h"
 

@@ -1,9 +1,9 @@
 #include "core/VxPharmINI.h"
 
-#include "core/host/AnsiText.h"
 #include "core/Unit_Common.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
+#include "core/host/AnsiText.h"
 
 #include <QLoggingCategory>
 

@@ -1,10 +1,10 @@
 #include "main/DayCounters.h"
 
-#include "core/host/SiteSetting.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/HttpClient.h"
+#include "core/host/SiteSetting.h"
 
 #include <QDate>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/SnapWindow.h"
 #include "core/Unit_Setting.h"
+#include "core/ui/SnapWindow.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "main/UserManual.h"
 
-#include "core/host/SiteSetting.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"
-#include "core/platform/HostPath.h"
 #include "core/host/HttpClient.h"
+#include "core/host/SiteSetting.h"
+#include "core/platform/HostPath.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

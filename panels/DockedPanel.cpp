@@ -1,10 +1,10 @@
 #include "panels/DockedPanel.h"
 
-#include "core/platform/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/Tag.h"
 #include "core/widgets/FrameShape.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/DockedPanelPlacement.h"

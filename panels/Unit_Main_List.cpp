@@ -1,15 +1,15 @@
 #include "panels/Unit_Main_List.h"
 
 #include "core/FormatFloat.h"
-#include "core/host/MonitorTable.h"
-#include "core/host/PrescriptionListStatement.h"
-#include "core/platform/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"
 #include "core/Unit_Setting.h"
 #include "core/db/AdoQuery.h"
+#include "core/host/MonitorTable.h"
+#include "core/host/PrescriptionListStatement.h"
 #include "core/platform/Clock.h"
+#include "core/platform/Tag.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 

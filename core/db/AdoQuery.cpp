@@ -1,10 +1,10 @@
 #include "core/db/AdoQuery.h"
 
-#include "core/platform/Tag.h"
 #include "core/db/AdoConnection.h"
 #include "core/db/ConnectionString.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbLog.h"
+#include "core/platform/Tag.h"
 
 namespace {
 
@@ -68,11 +68,6 @@ void AdoQuery::setSql(const QString &sql)
 void AdoQuery::bindValue(const QString &name, const QVariant &value)
 {
     m_bindings.insert(parameterName(name), value);
-}
-
-QVariant AdoQuery::boundValue(const QString &name) const
-{
-    return m_bindings.value(parameterName(name));
 }
 
 void AdoQuery::clearBindings()

@@ -24,8 +24,8 @@
 // Nothing raises: a failure leaves the component closed, keeps its text
 // (passwords masked) in lastError() and logs it on the category tolvane.db.
 //
-// The forms own their components (a QObject child with the Part's object
-// name, found with findChild); the Tag is componentTag/setComponentTag.
+// The forms own their components (a QObject child named as the form names
+// it, found with findChild); the Tag is componentTag/setComponentTag.
 class AdoQuery : public QObject
 {
     Q_OBJECT
@@ -52,7 +52,6 @@ public:
     // ":name" parameters (given with or without the ':'). Values stay bound
     // until changed or cleared; a value a statement does not use is ignored.
     void bindValue(const QString &name, const QVariant &value);
-    QVariant boundValue(const QString &name) const;
     void clearBindings();
 
     // Runs the statement and keeps its last result set: true when it has one

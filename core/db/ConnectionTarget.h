@@ -43,8 +43,6 @@ public:
     QString odbcConnectionString() const { return m_odbc; }
     // The login's user, empty for integrated security and the embedded engine.
     QString user() const { return m_user; }
-    // The database the connection starts in (SQL Server), empty when none.
-    QString initialCatalog() const { return m_catalog; }
 
     // Identifies the target: connection strings with the same key share one
     // connection. Holds the password: never log it.

@@ -108,11 +108,6 @@ void CopyDataReceiver::unregister()
     m_class.clear();
 }
 
-bool CopyDataReceiver::isRegistered() const
-{
-    return m_server != nullptr;
-}
-
 QString CopyDataReceiver::windowClass() const
 {
     return m_class;

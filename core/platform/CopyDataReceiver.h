@@ -44,7 +44,6 @@ public:
     bool registerClass(const QString &windowClass);
     void unregister();
 
-    bool isRegistered() const;
     QString windowClass() const;
     QString errorString() const;
 

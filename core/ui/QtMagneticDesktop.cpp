@@ -1,7 +1,7 @@
 #include "core/ui/QtMagneticDesktop.h"
 
-#include "core/ui/FrameMover.h"
 #include "core/platform/SystemInfo.h"
+#include "core/ui/FrameMover.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/FrameMover.h"
 #include "core/Magnetic.h"
+#include "core/ui/FrameMover.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/db/AdoQuery.h"
 #include "core/widgets/GridRowSource.h"
 
 #include <QPointer>
-
-class AdoQuery;
 
 // The rows of a query component as a data-bound grid reads them; the
 // grid's current row is the query's current record.

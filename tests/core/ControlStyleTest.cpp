@@ -1,7 +1,7 @@
-#include "core/platform/Tag.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
+#include "core/platform/Tag.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/FrameShape.h"

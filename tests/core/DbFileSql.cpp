@@ -1,5 +1,6 @@
 #include "DbFileSql.h"
 
+#include "support/SqliteFile.h"
 #include "core/platform/HostPath.h"
 
 #include <QDir>
@@ -36,18 +37,7 @@ bool exec(const QString &windowsFolder, const QString &database, const QString &
 
 QString scalar(const QString &windowsFolder, const QString &database, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(fileOf(windowsFolder, database));
-    QString value;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
+    return sqliteScalar(fileOf(windowsFolder, database), sql);
 }
 
 } // namespace DbFileSql

@@ -1,7 +1,7 @@
-#include "core/host/AnsiText.h"
-#include "core/host/HostIniSettings.h"
 #include "core/VxPersonSet.h"
 #include "core/VxPrtDrvINI.h"
+#include "core/host/AnsiText.h"
+#include "core/host/HostIniSettings.h"
 #include "core/platform/CodePage.h"
 
 #include "support/TempDrive.h"

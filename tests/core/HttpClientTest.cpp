@@ -1,8 +1,8 @@
 // The main bar's HTTP client against the web stand-in: what goes over the
 // wire, time-outs, and that a download replaces its file only on success.
-#include "support/FormPost.h"
 #include "core/host/HttpClient.h"
 #include "standins/webservice/HttpStandin.h"
+#include "support/FormPost.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The monitor table: the change test every poller runs and the writers'
 // statements, on the embedded host databases.
-#include "core/host/MonitorTable.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
+#include "core/host/MonitorTable.h"
 #include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"

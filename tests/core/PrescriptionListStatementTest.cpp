@@ -1,13 +1,13 @@
 // The prescription list's statement on a small fixture of host rows: which
 // prescriptions it lists, once per kind of payment, and what each column
 // says.
-#include "core/host/PrescriptionListRow.h"
-#include "core/host/PrescriptionListStatement.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/db/TsqlBatch.h"
+#include "core/host/PrescriptionListRow.h"
+#include "core/host/PrescriptionListStatement.h"
 #include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"

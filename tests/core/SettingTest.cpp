@@ -1,8 +1,8 @@
 // Setting.ini [FormSetting], the settings records and the start-up load as
 // far as it runs without the host INI.
-#include "core/host/SiteSetting.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
+#include "core/host/SiteSetting.h"
 #include "core/platform/CodePage.h"
 #include "support/TempDrive.h"
 

@@ -1,8 +1,8 @@
 // The frameless windows' side of the snapping contract, with real widgets:
 // which notifications reach the hook and when, the move and size sessions
 // driven by the mouse, hit testing and the window lock.
-#include "core/ui/SnapWindow.h"
 #include "core/Unit_Const.h"
+#include "core/ui/SnapWindow.h"
 #include "support/WindowMouse.h"
 
 #include <gtest/gtest.h>

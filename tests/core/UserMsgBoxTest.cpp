@@ -1,5 +1,5 @@
-#include "core/ui/MainForm.h"
 #include "core/Unit_MsgBox.h"
+#include "core/ui/MainForm.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <QApplication>

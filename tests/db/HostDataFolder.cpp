@@ -1,5 +1,6 @@
 #include "HostDataFolder.h"
 
+#include "support/SqliteFile.h"
 #include "core/db/DbSite.h"
 #include "core/platform/HostPath.h"
 
@@ -88,18 +89,7 @@ bool HostDataFolder::exec(const QString &database, const QString &sql, QString *
 
 QString HostDataFolder::scalar(const QString &database, const QString &sql) const
 {
-    sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(filePath(database));
-    QString value;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
+    return sqliteScalar(filePath(database), sql);
 }
 
 int HostDataFolder::tryExec(const QString &database, const QString &sql) const

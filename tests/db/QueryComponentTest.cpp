@@ -1,9 +1,9 @@
 #include "DbTestFixture.h"
 #include "LogCapture.h"
 
-#include "core/platform/Tag.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
+#include "core/platform/Tag.h"
 
 #include <QSqlDatabase>
 #include <QWidget>

@@ -1,32 +1,15 @@
 #include "DbTestFixture.h"
 
-#include <QProcess>
+#include "support/ToolRun.h"
 
 namespace {
 
 class QueryToolTest : public DbTest
 {
 protected:
-    struct Run
+    ToolRun tool(const QStringList &args, const QString &batch)
     {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
-    Run tool(const QStringList &args, const QString &batch)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TOLVANE_BIN_DIR "/tsql"), args);
-        p.write(batch.toUtf8());
-        p.closeWriteChannel();
-        Run r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.exitCode = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return runTool(QStringLiteral(TOLVANE_BIN_DIR "/tsql"), args, batch);
     }
 };
 
@@ -35,7 +18,7 @@ TEST_F(QueryToolTest, PrintsTheHeaderAndRowsOfTheLastResultSet)
     ASSERT_TRUE(data.exec(QStringLiteral("RT_PRES"),
                           QStringLiteral("INSERT INTO CD_MONITOR (PRESERIAL, PANAME, CFLAG) VALUES"
                                          " ('P1', '김하나', '1'), ('P2', 'tab\there', NULL), ('P3', 'two' || char(10) || 'lines\\', '3')")));
-    const Run r = tool({data.localPath()}, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '2' WHERE PRESERIAL = 'P1';"
+    const ToolRun r = tool({data.localPath()}, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '2' WHERE PRESERIAL = 'P1';"
                                                           " SELECT PRESERIAL, PANAME, CFLAG FROM RT_PRES..CD_MONITOR ORDER BY PRESERIAL"));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), "PRESERIAL\tPANAME\tCFLAG\n"
@@ -45,7 +28,7 @@ TEST_F(QueryToolTest, PrintsTheHeaderAndRowsOfTheLastResultSet)
     EXPECT_TRUE(r.err.isEmpty());
 
     // A Windows path of the drive works as well; a batch without rows prints nothing.
-    const Run update = tool({data.windowsPath()}, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0'"));
+    const ToolRun update = tool({data.windowsPath()}, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0'"));
     EXPECT_EQ(update.exitCode, 0) << update.err.toStdString();
     EXPECT_TRUE(update.out.isEmpty());
     EXPECT_EQ(data.scalar(QStringLiteral("RT_PRES"), QStringLiteral("SELECT group_concat(CFLAG) FROM CD_MONITOR")).toStdString(),
@@ -54,12 +37,12 @@ TEST_F(QueryToolTest, PrintsTheHeaderAndRowsOfTheLastResultSet)
 
 TEST_F(QueryToolTest, FailsWithTheErrorOnABadStatement)
 {
-    const Run bad = tool({data.localPath()}, QStringLiteral("SELECT * FROM RT_PRES..NO_SUCH_TABLE"));
+    const ToolRun bad = tool({data.localPath()}, QStringLiteral("SELECT * FROM RT_PRES..NO_SUCH_TABLE"));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_TRUE(bad.err.contains(QLatin1String("NO_SUCH_TABLE"))) << bad.err.toStdString();
 
-    const Run noFolder = tool({data.localPath() + QStringLiteral("/missing")}, QStringLiteral("SELECT 1"));
+    const ToolRun noFolder = tool({data.localPath() + QStringLiteral("/missing")}, QStringLiteral("SELECT 1"));
     EXPECT_EQ(noFolder.exitCode, 1);
     EXPECT_FALSE(noFolder.err.isEmpty());
 

@@ -1,15 +1,15 @@
 // The day's approval counters in RT_BASE..PHARM_OPTION, through the T-SQL
 // batches on the embedded engine.
-#include "support/FormPost.h"
 #include "MainTestDrive.h"
+#include "support/FormPost.h"
 
 #include "core/Unit_Const.h"
-#include "core/db/AdoQuery.h"
-#include "core/host/SiteSetting.h"
 #include "core/Unit_Setting.h"
+#include "core/db/AdoQuery.h"
+#include "core/host/HttpClient.h"
+#include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
 #include "main/DayCounters.h"
-#include "core/host/HttpClient.h"
 #include "standins/webservice/HttpStandin.h"
 
 #include <QDate>

@@ -3,9 +3,9 @@
 #include "MainBarFixture.h"
 
 #include "core/Magnetic.h"
-#include "core/host/SiteSetting.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
+#include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/WindowMessages.h"
 #include "core/widgets/GlowButton.h"

@@ -2,10 +2,10 @@
 // file as its argument, and the two messages.
 #include "MainTestDrive.h"
 
-#include "core/host/SiteSetting.h"
 #include "core/Unit_Setting.h"
-#include "core/platform/IniFile.h"
 #include "core/host/HttpClient.h"
+#include "core/host/SiteSetting.h"
+#include "core/platform/IniFile.h"
 #include "main/UserManual.h"
 #include "standins/webservice/HttpStandin.h"
 #include "support/ScriptedMessagePresenter.h"

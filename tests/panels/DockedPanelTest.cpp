@@ -2,12 +2,12 @@
 // kind, dragged and sized with the mouse, closed and opened again.
 #include "TestPanels.h"
 
-#include "core/platform/Tag.h"
 #include "core/Unit_Const.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/SystemInfo.h"
+#include "core/platform/Tag.h"
 #include "core/widgets/FrameShape.h"
 #include "core/widgets/GlowButton.h"
-#include "core/platform/SystemInfo.h"
 #include "support/TempDrive.h"
 #include "support/WindowMouse.h"
 

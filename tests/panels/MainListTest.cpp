@@ -1,11 +1,11 @@
 // The prescription list panel under the offscreen platform: its order rules,
 // the selection and the reload of the other panels, the monitor poll and the
 // customer filter, on a small fixture of host rows.
-#include "core/host/MonitorTable.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
+#include "core/host/MonitorTable.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"

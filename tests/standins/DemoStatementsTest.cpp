@@ -2,12 +2,12 @@
 // demo drive what each panel is to show.
 #include "SqlRows.h"
 
-#include "core/host/PrescriptionListStatement.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/db/TsqlBatch.h"
+#include "core/host/PrescriptionListStatement.h"
 #include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 

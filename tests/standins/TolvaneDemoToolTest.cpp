@@ -1,6 +1,7 @@
 // The demo tool: lays out a drive, refuses a folder in use, lays out over an
 // earlier drive when forced.
 #include "SqlRows.h"
+#include "support/ToolRun.h"
 
 #include "standins/host/HostDatabases.h"
 #include "standins/host/ScopedConnection.h"
@@ -13,23 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 ToolRun runDemo(const QStringList &arguments)
 {
