@@ -1135,7 +1135,8 @@ int codePageBytes(QChar c)
 // VARCHAR (0), NVARCHAR (1), CHAR (2) or NCHAR (3) of the length (-1 for
 // MAX). A date style formats a value in the engine's date-time form (or any
 // value when fromDateTime says the source is a date-time, which then has
-// style 0 by default); otherwise the style has no effect, as for a varchar.
+// style 0 by default); a number refuses any style but 0; otherwise the style
+// has no effect, as for a varchar.
 void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -1149,6 +1150,13 @@ void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_BLOB) {
         resultError(ctx, QStringLiteral("Conversion of binary data to text is not supported on the embedded engine."));
+        return;
+    }
+    // The styles of money and float (thousands commas, digits) are not
+    // written here, and a whole money value cannot be told from an int.
+    if (hasStyle && (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && sqlite3_value_int(argv[3]) != 0) {
+        resultError(ctx, QStringLiteral("The style %1 in CONVERT of a number is not supported on the embedded engine.")
+                             .arg(sqlite3_value_int(argv[3])));
         return;
     }
     QString s = textOf(argv[0]);

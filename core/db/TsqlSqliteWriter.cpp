@@ -207,6 +207,18 @@ bool isDateTimeSource(const Expr &e)
            && (e.type.kind == TypeSpec::Kind::DateTime || e.type.kind == TypeSpec::Kind::Date);
 }
 
+// A number whatever the rows hold: a numeric literal, or a conversion to a
+// numeric type.
+bool isNumberSource(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Negate)
+        return isNumberSource(*e.args[0]);
+    if (e.kind == Expr::Kind::Number)
+        return true;
+    return e.kind == Expr::Kind::Convert && e.type.kind != TypeSpec::Kind::Text
+           && e.type.kind != TypeSpec::Kind::DateTime && e.type.kind != TypeSpec::Kind::Date;
+}
+
 struct FunctionSpec
 {
     const char *tsqlName;
@@ -692,7 +704,8 @@ QString TsqlSqliteWriter::function(const Expr &e)
         const QString expected = spec->minArgs == spec->maxArgs
                                      ? QString::number(spec->minArgs)
                                      : QStringLiteral("%1 to %2").arg(spec->minArgs).arg(spec->maxArgs);
-        fail(QStringLiteral("the function %1 takes %2 argument(s), not %3").arg(e.text, expected).arg(count),
+        fail(QStringLiteral("the function %1 takes %2 argument(s), not %3")
+                 .arg(e.text, expected, QString::number(count)),
              e.position);
     }
     if (e.text == QLatin1String("GETDATE"))
@@ -715,24 +728,27 @@ QString TsqlSqliteWriter::convert(const Expr &e)
             fail(QStringLiteral("not supported on the embedded engine: the date style %1 in CONVERT")
                      .arg(e.style->text),
                  e.style->position);
+        if (e.style && e.style->kind == Expr::Kind::Number && isNumberSource(source) && e.style->text.toInt() != 0)
+            fail(QStringLiteral("not supported on the embedded engine: the style %1 in CONVERT of a number")
+                     .arg(e.style->text),
+                 e.style->position);
         return QStringLiteral("tsql_text(%1, %2, %3, %4, %5)")
-            .arg(value)
-            .arg(type.length)
-            .arg(int(type.textKind))
-            .arg(e.style ? expr(*e.style) : QStringLiteral("NULL"))
-            .arg(dateTime ? 1 : 0);
+            .arg(value, QString::number(type.length), QString::number(int(type.textKind)),
+                 e.style ? expr(*e.style) : QStringLiteral("NULL"), QString::number(dateTime ? 1 : 0));
     }
     case TypeSpec::Kind::Integer:
-        return QStringLiteral("tsql_int(%1, %2)").arg(value).arg(type.bits);
+        return QStringLiteral("tsql_int(%1, %2)").arg(value, QString::number(type.bits));
     case TypeSpec::Kind::Decimal:
-        return QStringLiteral("tsql_decimal(%1, %2, %3)").arg(value).arg(type.precision).arg(type.scale);
+        return QStringLiteral("tsql_decimal(%1, %2, %3)")
+            .arg(value, QString::number(type.precision), QString::number(type.scale));
     case TypeSpec::Kind::Float:
         return QStringLiteral("tsql_float(%1)").arg(value);
     case TypeSpec::Kind::Money:
         return QStringLiteral("tsql_money(%1)").arg(value);
     case TypeSpec::Kind::DateTime:
     case TypeSpec::Kind::Date:
-        return QStringLiteral("tsql_datetime(%1, %2)").arg(value).arg(type.kind == TypeSpec::Kind::Date ? 1 : 0);
+        return QStringLiteral("tsql_datetime(%1, %2)")
+            .arg(value, QString::number(type.kind == TypeSpec::Kind::Date ? 1 : 0));
     }
     fail(QStringLiteral("internal error: a conversion of unknown kind"), e.position);
 }

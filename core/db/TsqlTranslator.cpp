@@ -56,7 +56,8 @@ QString describeError(const TsqlError &error, const QString &text)
     QString near = text.mid(error.position, 30).simplified();
     if (error.position + 30 < text.size())
         near += QStringLiteral("...");
-    QString message = QStringLiteral("%1 at line %2, column %3").arg(error.message).arg(line).arg(column);
+    QString message = QStringLiteral("%1 at line %2, column %3")
+                          .arg(error.message, QString::number(line), QString::number(column));
     if (!near.isEmpty())
         message += QStringLiteral(" (near '%1')").arg(near);
     return message;

@@ -268,6 +268,52 @@ TEST(TsqlExpression, NumberConversionsTruncateAndRoundAsSqlServer)
     });
 }
 
+// A literal of a memo or a name may hold "%1" and the like: it reaches every
+// conversion as it was typed.
+TEST(TsqlExpression, LiteralsWithPercentDigitsPassEveryConversionUnchanged)
+{
+    Evaluator().checkAll({
+        {"CAST('50%1 off' AS VARCHAR(12))", SQLITE_TEXT, "50%1 off"},
+        {"CONVERT(VARCHAR(10), CASE WHEN 'x2y' LIKE '%2%' THEN 'yes' ELSE 'no' END)", SQLITE_TEXT, "yes"},
+        {"CONVERT(VARCHAR, '%3%4', 112)", SQLITE_TEXT, "%3%4"},
+        {"CONVERT(NVARCHAR(9), N'%1 홍%2')", SQLITE_TEXT, "%1 홍%2"},
+        {"CAST('%1%2' AS CHAR(6))", SQLITE_TEXT, "%1%2  "},
+        {"CAST(N'%9' AS NCHAR(3))", SQLITE_TEXT, "%9 "},
+        {"CAST(REPLACE('%1%2', '%', '') AS INT)", SQLITE_INTEGER, "12"},
+        {"CAST(REPLACE('%2%1', '%', '') AS INTEGER)", SQLITE_INTEGER, "21"},
+        {"CONVERT(BIGINT, REPLACE('%9%8%7', '%', ''))", SQLITE_INTEGER, "987"},
+        {"CONVERT(SMALLINT, REPLACE('-%1', '%', ''))", SQLITE_INTEGER, "-1"},
+        {"CAST(REPLACE('%2%5%5', '%', '') AS TINYINT)", SQLITE_INTEGER, "255"},
+        {"CAST(REPLACE('%1.%2%5', '%', '') AS NUMERIC(5,2))", SQLITE_FLOAT, "1.25"},
+        {"CONVERT(DECIMAL(4,1), REPLACE('%1%2.%3', '%', ''))", SQLITE_FLOAT, "12.3"},
+        {"CAST(REPLACE('%1%7', '%', '') AS DEC)", SQLITE_INTEGER, "17"},
+        {"CAST(REPLACE('%1.%5', '%', '') AS FLOAT)", SQLITE_FLOAT, "1.5"},
+        {"CONVERT(REAL, REPLACE('%2.%5', '%', ''))", SQLITE_FLOAT, "2.5"},
+        {"CAST(REPLACE('%1,%2%3%4.5', '%', '') AS MONEY)", SQLITE_FLOAT, "1234.5"},
+        {"CONVERT(SMALLMONEY, REPLACE('%1%9', '%', ''))", SQLITE_INTEGER, "19"},
+        {"CAST(REPLACE('2024-03-07 09:05%1', '%1', '') AS DATETIME)", SQLITE_TEXT, "2024-03-07 09:05:00.000"},
+        {"CONVERT(VARCHAR(8), CONVERT(SMALLDATETIME, REPLACE('%12024-03-07', '%1', '')), 112)", SQLITE_TEXT, "20240307"},
+        {"CAST(REPLACE('2024-03-07%1', '%1', '') AS DATE)", SQLITE_TEXT, "2024-03-07"},
+    });
+}
+
+// The styles of money and float are not written on the embedded engine: a
+// number with a style other than 0 (the form without one) is refused rather
+// than shown in another form. Here the value is a number only when it is
+// read; the translator refuses one it sees (TsqlTranslate).
+TEST(TsqlExpression, AStyleOnANumberIsRefused)
+{
+    Evaluator().checkAll({
+        {"SELECT CONVERT(VARCHAR, x, 1) FROM (SELECT 1234.5 AS x) AS t", Error,
+         "The style 1 in CONVERT of a number is not supported on the embedded engine."},
+        {"SELECT CONVERT(VARCHAR, x, 2) FROM (SELECT 1234 AS x) AS t", Error, "The style 2 in CONVERT of a number"},
+        {"CONVERT(VARCHAR, ROUND(2.5, 0), 126)", Error, "The style 126 in CONVERT of a number"},
+        {"SELECT CONVERT(VARCHAR, x, 0) FROM (SELECT 1234.5 AS x) AS t", SQLITE_TEXT, "1234.5"},
+        {"SELECT CONVERT(VARCHAR, x, 1) FROM (SELECT '1234.5' AS x) AS t", SQLITE_TEXT, "1234.5"},
+        {"SELECT CONVERT(VARCHAR, x, 1) FROM (SELECT NULL AS x) AS t", SQLITE_NULL, ""},
+    });
+}
+
 TEST(TsqlExpression, LikeIsCaseInsensitiveWithRangesAndIgnoresTrailingBlanksOfTheValue)
 {
     const auto like = [](const char *predicate) {

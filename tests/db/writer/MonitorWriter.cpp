@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         if (!own.commitTrans())
             return fail(QStringLiteral("commit"), own.lastError());
 
-        const QString time = QStringLiteral("%1-%2").arg(worker).arg(i, 6, 10, QLatin1Char('0'));
+        const QString time = worker + QStringLiteral("-%1").arg(i, 6, 10, QLatin1Char('0'));
         query.bindValue(QStringLiteral("time"), time);
         query.bindValue(QStringLiteral("serial"), QStringLiteral("P%1").arg(i % 5));
         if (!QueryExec(&query, QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0', STATE_TIME = :time WHERE CFLAG = '3';"
