@@ -19,7 +19,7 @@ using QueryPtr = std::shared_ptr<Query>;
 using StatementPtr = std::shared_ptr<Statement>;
 
 // The target type of CAST / CONVERT.
-struct TypeSpec
+struct DataType
 {
     enum class Kind { Text, Integer, Decimal, Float, Money, DateTime, Date };
     enum class TextKind { VarChar = 0, NVarChar = 1, Char = 2, NChar = 3 };
@@ -73,7 +73,7 @@ struct Expr
     ExprPtr caseBase;
     QList<QPair<ExprPtr, ExprPtr>> whens;
     ExprPtr elseExpr;
-    TypeSpec type;
+    DataType type;
     ExprPtr style;
 };
 

@@ -994,12 +994,12 @@ ExprPtr TsqlParser::parseNameExpr()
     return e;
 }
 
-TypeSpec TsqlParser::parseType()
+DataType TsqlParser::parseType()
 {
     const TsqlToken &token = peek();
     if (token.kind != Kind::Word)
         unexpected(QStringLiteral("a data type"));
-    TypeSpec type;
+    DataType type;
     type.name = token.text.toUpper();
     const int position = token.position;
     next();
@@ -1026,11 +1026,11 @@ TypeSpec TsqlParser::parseType()
     const QString &n = type.name;
     if (n == QLatin1String("VARCHAR") || n == QLatin1String("NVARCHAR") || n == QLatin1String("CHAR")
         || n == QLatin1String("NCHAR")) {
-        type.kind = TypeSpec::Kind::Text;
+        type.kind = DataType::Kind::Text;
         const bool national = n.startsWith(u'N');
         const bool fixed = !n.contains(QLatin1String("VAR"));
-        type.textKind = fixed ? (national ? TypeSpec::TextKind::NChar : TypeSpec::TextKind::Char)
-                              : (national ? TypeSpec::TextKind::NVarChar : TypeSpec::TextKind::VarChar);
+        type.textKind = fixed ? (national ? DataType::TextKind::NChar : DataType::TextKind::Char)
+                              : (national ? DataType::TextKind::NVarChar : DataType::TextKind::VarChar);
         if (max) {
             if (fixed || !numbers.isEmpty())
                 badArguments();
@@ -1050,14 +1050,14 @@ TypeSpec TsqlParser::parseType()
         || n == QLatin1String("SMALLINT") || n == QLatin1String("TINYINT")) {
         if (!numbers.isEmpty())
             badArguments();
-        type.kind = TypeSpec::Kind::Integer;
+        type.kind = DataType::Kind::Integer;
         type.bits = n == QLatin1String("BIGINT") ? 64 : n == QLatin1String("SMALLINT") ? 16
                                                   : n == QLatin1String("TINYINT")  ? 8
                                                                                    : 32;
         return type;
     }
     if (n == QLatin1String("NUMERIC") || n == QLatin1String("DECIMAL") || n == QLatin1String("DEC")) {
-        type.kind = TypeSpec::Kind::Decimal;
+        type.kind = DataType::Kind::Decimal;
         if (numbers.size() > 2)
             badArguments();
         if (!numbers.isEmpty())
@@ -1071,19 +1071,19 @@ TypeSpec TsqlParser::parseType()
     if (n == QLatin1String("FLOAT") || n == QLatin1String("REAL")) {
         if (numbers.size() > 1 || (numbers.size() == 1 && (numbers.first() < 1 || numbers.first() > 53)))
             badArguments();
-        type.kind = TypeSpec::Kind::Float;
+        type.kind = DataType::Kind::Float;
         return type;
     }
     if (n == QLatin1String("MONEY") || n == QLatin1String("SMALLMONEY")) {
         if (!numbers.isEmpty())
             badArguments();
-        type.kind = TypeSpec::Kind::Money;
+        type.kind = DataType::Kind::Money;
         return type;
     }
     if (n == QLatin1String("DATETIME") || n == QLatin1String("SMALLDATETIME") || n == QLatin1String("DATE")) {
         if (!numbers.isEmpty())
             badArguments();
-        type.kind = n == QLatin1String("DATE") ? TypeSpec::Kind::Date : TypeSpec::Kind::DateTime;
+        type.kind = n == QLatin1String("DATE") ? DataType::Kind::Date : DataType::Kind::DateTime;
         return type;
     }
     throw TsqlError{QStringLiteral("not supported on the embedded engine: the data type %1 in CAST/CONVERT").arg(n),

@@ -66,7 +66,7 @@ private:
     ast::ExprPtr parseCase(int position);
     ast::ExprPtr parseFunction(const QString &name, int position);
     ast::ExprPtr parseNameExpr();
-    ast::TypeSpec parseType();
+    ast::DataType parseType();
     ast::QueryPtr parseParenthesisedQuery();
 
     QList<TsqlToken> m_tokens;

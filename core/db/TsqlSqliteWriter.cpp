@@ -204,7 +204,7 @@ bool isDateTimeSource(const Expr &e)
     if (e.kind == Expr::Kind::Function)
         return e.text == QLatin1String("GETDATE");
     return e.kind == Expr::Kind::Convert
-           && (e.type.kind == TypeSpec::Kind::DateTime || e.type.kind == TypeSpec::Kind::Date);
+           && (e.type.kind == DataType::Kind::DateTime || e.type.kind == DataType::Kind::Date);
 }
 
 // A number whatever the rows hold: a numeric literal, or a conversion to a
@@ -215,11 +215,11 @@ bool isNumberSource(const Expr &e)
         return isNumberSource(*e.args[0]);
     if (e.kind == Expr::Kind::Number)
         return true;
-    return e.kind == Expr::Kind::Convert && e.type.kind != TypeSpec::Kind::Text
-           && e.type.kind != TypeSpec::Kind::DateTime && e.type.kind != TypeSpec::Kind::Date;
+    return e.kind == Expr::Kind::Convert && e.type.kind != DataType::Kind::Text
+           && e.type.kind != DataType::Kind::DateTime && e.type.kind != DataType::Kind::Date;
 }
 
-struct FunctionSpec
+struct FunctionMapping
 {
     const char *tsqlName;
     int minArgs;
@@ -230,9 +230,9 @@ struct FunctionSpec
 // The scalar functions the translation knows, and what they become. Those
 // mapped to SQLite's own behave as T-SQL's do; the tsql_* ones are
 // registered by registerFunctions().
-const FunctionSpec *findFunction(const QString &tsqlName)
+const FunctionMapping *findFunction(const QString &tsqlName)
 {
-    static const FunctionSpec specs[] = {
+    static const FunctionMapping specs[] = {
         {"CHARINDEX", 2, 3, "tsql_charindex"}, {"LEFT", 2, 2, "tsql_left"},
         {"RIGHT", 2, 2, "tsql_right"},         {"SUBSTRING", 3, 3, "tsql_substring"},
         {"LEN", 1, 1, "tsql_len"},             {"REPLACE", 3, 3, "tsql_replace"},
@@ -246,7 +246,7 @@ const FunctionSpec *findFunction(const QString &tsqlName)
         {"MAX", 1, 1, "max"},                  {"MIN", 1, 1, "min"},
         {"AVG", 1, 1, "tsql_avg"},
     };
-    for (const FunctionSpec &spec : specs)
+    for (const FunctionMapping &spec : specs)
         if (tsqlName == QLatin1String(spec.tsqlName))
             return &spec;
     return nullptr;
@@ -691,7 +691,7 @@ QString TsqlSqliteWriter::expr(const Expr &e)
 
 QString TsqlSqliteWriter::function(const Expr &e)
 {
-    const FunctionSpec *spec = findFunction(e.text);
+    const FunctionMapping *spec = findFunction(e.text);
     if (!spec)
         fail(QStringLiteral("unknown function %1").arg(e.text), e.position);
     const bool aggregate = isAggregateName(e.text);
@@ -720,9 +720,9 @@ QString TsqlSqliteWriter::convert(const Expr &e)
 {
     const Expr &source = *e.args[0];
     const QString value = expr(source);
-    const TypeSpec &type = e.type;
+    const DataType &type = e.type;
     switch (type.kind) {
-    case TypeSpec::Kind::Text: {
+    case DataType::Kind::Text: {
         const bool dateTime = isDateTimeSource(source);
         if (e.style && e.style->kind == Expr::Kind::Number && dateTime && !isDateStyle(e.style->text.toInt()))
             fail(QStringLiteral("not supported on the embedded engine: the date style %1 in CONVERT")
@@ -736,19 +736,19 @@ QString TsqlSqliteWriter::convert(const Expr &e)
             .arg(value, QString::number(type.length), QString::number(int(type.textKind)),
                  e.style ? expr(*e.style) : QStringLiteral("NULL"), QString::number(dateTime ? 1 : 0));
     }
-    case TypeSpec::Kind::Integer:
+    case DataType::Kind::Integer:
         return QStringLiteral("tsql_int(%1, %2)").arg(value, QString::number(type.bits));
-    case TypeSpec::Kind::Decimal:
+    case DataType::Kind::Decimal:
         return QStringLiteral("tsql_decimal(%1, %2, %3)")
             .arg(value, QString::number(type.precision), QString::number(type.scale));
-    case TypeSpec::Kind::Float:
+    case DataType::Kind::Float:
         return QStringLiteral("tsql_float(%1)").arg(value);
-    case TypeSpec::Kind::Money:
+    case DataType::Kind::Money:
         return QStringLiteral("tsql_money(%1)").arg(value);
-    case TypeSpec::Kind::DateTime:
-    case TypeSpec::Kind::Date:
+    case DataType::Kind::DateTime:
+    case DataType::Kind::Date:
         return QStringLiteral("tsql_datetime(%1, %2)")
-            .arg(value, QString::number(type.kind == TypeSpec::Kind::Date ? 1 : 0));
+            .arg(value, QString::number(type.kind == DataType::Kind::Date ? 1 : 0));
     }
     fail(QStringLiteral("internal error: a conversion of unknown kind"), e.position);
 }
