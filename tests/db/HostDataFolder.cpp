@@ -89,7 +89,7 @@ bool HostDataFolder::exec(const QString &database, const QString &sql, QString *
 
 QString HostDataFolder::scalar(const QString &database, const QString &sql) const
 {
-    return sqliteScalar(filePath(database), sql);
+    return sqliteScalar(filePath(database), sql, SqliteOpen::ReadWrite);
 }
 
 int HostDataFolder::tryExec(const QString &database, const QString &sql) const
