@@ -11,9 +11,9 @@
 #include "panels/frm_Button.h"
 #include "panels/frm_Receipt.h"
 #include "standins/host/ScopedConnection.h"
+#include "support/HostWindowProcess.h"
 #include "support/ScriptedDialogPresenter.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -26,10 +26,6 @@ protected:
     bool wantsDemo() const override { return true; }
     void TearDown() override
     {
-        if (hostWindow.state() != QProcess::NotRunning) {
-            hostWindow.kill();
-            hostWindow.waitForFinished(5000);
-        }
         delete frm_Receipt.data();
         delete frm_Button.data();
         delete frm_Main_List.data();
@@ -46,7 +42,7 @@ protected:
     }
 
     ScriptedDialogPresenter dialogs;
-    QProcess hostWindow;
+    HostWindowProcess hostWindow;
 };
 
 } // namespace
@@ -70,19 +66,13 @@ TEST_F(ActionBarBarTest, TheCounterLayoutDocksTheActionBarWhichCompletesAndAsksF
     EXPECT_EQ(state(serial), "3");
     EXPECT_EQ(frm_Main_List->currentRow().PRESERIAL, serial);
 
-    hostWindow.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-hostwindow"), {});
-    ASSERT_TRUE(hostWindow.waitForReadyRead(10000));
+    ASSERT_TRUE(hostWindow.start());
     dialogs.queue([](QDialog *dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
     });
     QTest::mouseClick(frm_Button->btn2, Qt::LeftButton);
-    QString record;
-    for (int wait = 0; wait < 100 && record.isEmpty(); ++wait) {
-        QTest::qWait(30);
-        record = QString::fromUtf8(drive.readFile(QStringLiteral("standins/hostwindow.log")));
-    }
     // The demo's bag price is there, but no earlier choice ticked it.
-    EXPECT_TRUE(record.endsWith(QStringLiteral("\tChart3") + serial + QLatin1Char('\n'))) << record.toStdString();
+    EXPECT_EQ(HostWindowProcess::texts(1), QStringList{QStringLiteral("Chart3") + serial});
 
     // The bar's close closes it.
     bar->close();

@@ -19,6 +19,7 @@
 #include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"
+#include "support/HostWindowProcess.h"
 #include "support/PrescriptionRows.h"
 #include "support/ScriptedDialogPresenter.h"
 #include "support/ScriptedMessagePresenter.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -61,10 +61,6 @@ protected:
     }
     void TearDown() override
     {
-        if (hostWindow.state() != QProcess::NotRunning) {
-            hostWindow.kill();
-            hostWindow.waitForFinished(5000);
-        }
         delete frm_Receipt.data();
         delete frm_Button.data();
         delete frm_Main_List.data();
@@ -135,26 +131,14 @@ protected:
                                                       QStringLiteral("<none>"));
     }
 
-    // A stand-in's record without the times, once it has `count` lines.
-    QStringList record(const QString &name, int count = 0)
+    // The payment module's record without the times.
+    QStringList paymentRecord()
     {
         QStringList lines;
-        for (int wait = 0; wait < 100; ++wait) {
-            lines.clear();
-            const QString text = QString::fromUtf8(drive.readFile(QStringLiteral("standins/%1.log").arg(name)));
-            for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                lines << line.section(QLatin1Char('\t'), 1);
-            if (lines.size() >= count)
-                break;
-            QTest::qWait(30);
-        }
+        const QString text = QString::fromUtf8(drive.readFile(QStringLiteral("standins/payment.log")));
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines << line.section(QLatin1Char('\t'), 1);
         return lines;
-    }
-    void startHostWindow()
-    {
-        hostWindow.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-hostwindow"), {});
-        ASSERT_TRUE(hostWindow.waitForReadyRead(10000));
-        ASSERT_EQ(hostWindow.readLine().trimmed(), "ready");
     }
 
     // A print choice: "봉투값" ticked or not, a price typed in, a button.
@@ -180,7 +164,7 @@ protected:
     PeriodBar bar{kDay};
     ScriptedMessagePresenter messages;
     ScriptedDialogPresenter dialogs;
-    QProcess hostWindow;
+    HostWindowProcess hostWindow;
 };
 
 bool shown(const QWidget *button)
@@ -282,7 +266,7 @@ TEST_F(ActionBarTest, ReceiptsAndEnvelopesAreAskedOfTheHostWindow)
     QTest::mouseClick(frm_Button->btn3, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
-    startHostWindow();
+    ASSERT_TRUE(hostWindow.start());
     const struct
     {
         bool tick;
@@ -303,13 +287,13 @@ TEST_F(ActionBarTest, ReceiptsAndEnvelopesAreAskedOfTheHostWindow)
     EXPECT_EQ(dialogs.shown(), QStringList(std::size(choices), QStringLiteral("frm_Receipt")));
     QTest::mouseClick(frm_Button->btn3, Qt::LeftButton);
     expected << QStringLiteral("Chart1") + kFirst;
-    EXPECT_EQ(record(QStringLiteral("hostwindow"), int(expected.size())), expected);
+    EXPECT_EQ(HostWindowProcess::texts(int(expected.size())), expected);
 
     // The payment windows ask for the receipt the same way.
     dialogs.queue(choose(false, QStringLiteral("100"), "btn1"));
     frm_Button->btnPrtClick(frm_Button->btn2);
     expected << QStringLiteral("Chart3") + kFirst;
-    EXPECT_EQ(record(QStringLiteral("hostwindow"), int(expected.size())), expected);
+    EXPECT_EQ(HostWindowProcess::texts(int(expected.size())), expected);
 }
 
 TEST_F(ActionBarTest, ThePrintChoiceKeepsTheBagPriceAsAWholeNumber)
@@ -423,7 +407,7 @@ TEST_F(ActionBarTest, TheGuidanceSheetGoesToThePaymentModuleWithItsTitle)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_TolvanePlus.so"),
                             drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus/Tessbar_TolvanePlus.so"))));
     QTest::mouseClick(frm_Button->btn4, Qt::LeftButton);
-    EXPECT_EQ(record(QStringLiteral("payment"), 1),
+    EXPECT_EQ(paymentRecord(),
               QStringList{"Func_KiccPresPrint\t66\t20260315000001\t김하나님(36세/여)"});
     EXPECT_EQ(messages.requests().size(), 1);
 }

@@ -3,11 +3,11 @@
 #include "core/platform/CodePage.h"
 #include "core/platform/WindowMessages.h"
 #include "standins/record/StandinRecord.h"
+#include "support/HostWindowProcess.h"
 #include "support/TempDrive.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,8 @@ class HostWindowStandin : public TempDriveTest
 
 TEST_F(HostWindowStandin, RecordsEachCopyDataTextInItsUsersOwnRecord)
 {
-    QProcess window;
-    window.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-hostwindow"), {});
-    ASSERT_TRUE(window.waitForReadyRead(10000));
-    ASSERT_EQ(window.readLine().trimmed(), "ready");
+    HostWindowProcess window;
+    ASSERT_TRUE(window.start());
     EXPECT_TRUE(WindowMessages::findWindow(QStringLiteral("TfrmRTMain6")));
 
     // A second one cannot take the class.
@@ -57,18 +55,8 @@ TEST_F(HostWindowStandin, RecordsEachCopyDataTextInItsUsersOwnRecord)
         EXPECT_EQ(WindowMessages::sendCopyData(QStringLiteral("TfrmRTMain6"), block),
                   WindowMessages::SendResult::Delivered);
     }
+    EXPECT_EQ(HostWindowProcess::texts(2), (QStringList{"Chart320260315000001", "Chart1김하나\\t"}));
     const QString record = drive.path(QStringLiteral("standins/hostwindow.log"));
-    QStringList lines;
-    for (int wait = 0; wait < 100 && lines.size() < 2; ++wait) {
-        QTest::qWait(50);
-        lines.clear();
-        const QString text = QString::fromUtf8(drive.readFile(QStringLiteral("standins/hostwindow.log")));
-        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines << line.section(QLatin1Char('\t'), 1);
-    }
-    EXPECT_EQ(lines, (QStringList{"Chart320260315000001", "Chart1김하나\\t"}));
     // Read and written by its user, nobody else.
     EXPECT_EQ(QFile::permissions(record) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
-    window.kill();
-    window.waitForFinished(5000);
 }
