@@ -3,6 +3,7 @@
 #include "main/BarWindows.h"
 
 #include "panels/Unit_Main_List.h"
+#include "panels/frm_Button.h"
 
 void LinkBarWindows()
 {
@@ -12,4 +13,9 @@ void LinkBarWindows()
         if (frm_Main_List)
             frm_Main_List->RefreshList(QString(), QString());
     };
+    // The action bar: opened with the panels of screen modes 1 and 2; the
+    // list enables its image button.
+    MainBarLinks.windows.insert(QStringLiteral("frm_Button"),
+                                {FormOpen_Button, [] { return static_cast<QWidget *>(frm_Button.data()); }});
+    MainListLinks.ActionBarWindow = [] { return static_cast<QWidget *>(frm_Button.data()); };
 }

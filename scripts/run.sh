@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds, lays out the demo drive when there is none yet and starts
-# TolvanePlus "RUN" on it, with the stand-ins of the web ordering service and
-# of the manual's download server running beside it for as long as it runs.
+# TolvanePlus "RUN" on it, with the stand-ins of the web ordering service, of
+# the manual's download server and of the host program's main window running
+# beside it for as long as it runs.
 #   TOLVANE_DEMO_DIR    the demo drive (default ~/tolvane-demo)
 #   TOLVANE_BUILD_DIR   the build folder (default build)
 set -euo pipefail
@@ -66,5 +67,20 @@ start_standin() {
 }
 start_standin service
 start_standin download --manual "$source_dir/standins/webservice/tolvaneManual.mht"
+
+# The host program's main window, which takes the receipt and envelope
+# requests and records them in the demo's standins/hostwindow.log.
+"$bin/tolvane-hostwindow" >"$records/hostwindow.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+  grep -q '^ready' "$records/hostwindow.out" && break
+  if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+    # Without it the receipt and envelope buttons send nothing.
+    echo "the host window stand-in did not start:" >&2
+    cat "$records/hostwindow.out" >&2
+    break
+  fi
+  sleep 0.1
+done
 
 "$bin/TolvanePlus" RUN

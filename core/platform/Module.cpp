@@ -64,6 +64,14 @@ QString Module::localFile(const QString &path)
     return QFileInfo(found).absoluteFilePath();
 }
 
+QString Module::fileContaining(const void *address)
+{
+    Dl_info info{};
+    if (!address || ::dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
+}
+
 bool Module::fileExists() const
 {
     return !localFile(m_path).isEmpty();

@@ -30,6 +30,10 @@ public:
     // The local file for a Windows or local module path (".dll" mapped to
     // ".so"); empty when there is no such file.
     static QString localFile(const QString &path);
+    // The file of the loaded library (or program) that holds the code or data
+    // at `address`, as it was loaded (a link keeps its own path); empty when
+    // no loaded file holds it. A module finds the files beside itself so.
+    static QString fileContaining(const void *address);
 
     QString path() const { return m_path; }
     // Whether the module's file exists.

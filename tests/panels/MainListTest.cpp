@@ -1,6 +1,8 @@
 // The prescription list panel under the offscreen platform: its order rules,
 // the selection and the reload of the other panels, the monitor poll and the
 // customer filter, on a small fixture of host rows.
+#include "PeriodBar.h"
+
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
@@ -30,28 +32,6 @@
 namespace {
 
 const QDate kDay(2026, 3, 15);
-
-// The part of the main bar the list reads: its two date boxes.
-class PeriodBar : public SnapWindow
-{
-public:
-    PeriodBar()
-    {
-        setObjectName(QStringLiteral("frm_TolvanePlusMain"));
-        dtp1 = new QDateEdit(kDay, this);
-        dtp1->setObjectName(QStringLiteral("dtp1"));
-        dtp2 = new QDateEdit(kDay, this);
-        dtp2->setObjectName(QStringLiteral("dtp2"));
-        MainBarWindow = this;
-    }
-    ~PeriodBar() override
-    {
-        if (MainBarWindow == this)
-            MainBarWindow = nullptr;
-    }
-    QDateEdit *dtp1;
-    QDateEdit *dtp2;
-};
 
 // A stand-in of a panel the list reloads: a window that records each call.
 struct StandIn
@@ -128,7 +108,7 @@ protected:
     }
 
     FakeClock clock{QDateTime(kDay, QTime(11, 30, 0))};
-    PeriodBar bar;
+    PeriodBar bar{kDay};
     ScriptedMessagePresenter messages;
 };
 

@@ -1,0 +1,62 @@
+// The stand-ins' record: its lines and the masking of numbers; the host
+// window's stand-in recording what it is sent.
+#include "core/platform/CodePage.h"
+#include "core/platform/WindowMessages.h"
+#include "standins/record/StandinRecord.h"
+#include "support/HostWindowProcess.h"
+#include "support/TempDrive.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+TEST(StandinRecord, NumbersAreMaskedAndFieldsKeptToOneLine)
+{
+    const struct
+    {
+        const char *number;
+        const char *masked;
+    } cases[] = {
+        {"9410-1234-5678-1234", "9410-12**-****-1234"},
+        {"9410123456781234", "9410-12**-****-1234"},
+        {"94101234567812345678", "9410-12**-****-****-5678"},
+        {"010-1234-5678", "*******5678"},
+        {"9001012345678", "*********5678"},
+        {"123", "123"},
+        {"", ""},
+        {"--", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StandinRecord::maskNumber(QString::fromUtf8(c.number)), QString::fromUtf8(c.masked)) << c.number;
+
+    EXPECT_EQ(StandinRecord::line({"a\tb", "c\nd\re\\", "", "끝"}), "a\\tb\tc\\nd\\re\\\\\t\t끝");
+}
+
+class HostWindowStandin : public TempDriveTest
+{
+};
+
+TEST_F(HostWindowStandin, RecordsEachCopyDataTextInItsUsersOwnRecord)
+{
+    HostWindowProcess window;
+    ASSERT_TRUE(window.start());
+    EXPECT_TRUE(WindowMessages::findWindow(QStringLiteral("TfrmRTMain6")));
+
+    // A second one cannot take the class.
+    QProcess second;
+    second.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-hostwindow"), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+
+    for (const QString &text : {QStringLiteral("Chart320260315000001"), QStringLiteral("Chart1김하나\t")}) {
+        QByteArray block = CodePage::toWindows949(text);
+        block.append('\0');
+        EXPECT_EQ(WindowMessages::sendCopyData(QStringLiteral("TfrmRTMain6"), block),
+                  WindowMessages::SendResult::Delivered);
+    }
+    EXPECT_EQ(HostWindowProcess::texts(2), (QStringList{"Chart320260315000001", "Chart1김하나\\t"}));
+    const QString record = drive.path(QStringLiteral("standins/hostwindow.log"));
+    // Read and written by its user, nobody else.
+    EXPECT_EQ(QFile::permissions(record) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
