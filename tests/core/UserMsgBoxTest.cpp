@@ -192,8 +192,8 @@ TEST(UserMsgBox, ALineFeedTurnsTheRestOfItsLineRed)
     EXPECT_EQ(pixelsNear(second, Qt::black), 0);
 
     using Runs = QList<QPair<QColor, QString>>;
-    EXPECT_EQ(TFrmUserMsg::ColoredRuns("\n빨강"), (Runs{{QColor(Qt::red), "빨강"}}));
-    EXPECT_EQ(TFrmUserMsg::ColoredRuns("검정\x0e파랑\x03녹색"),
+    EXPECT_EQ(TFrmUserMsg::coloredRuns("\n빨강"), (Runs{{QColor(Qt::red), "빨강"}}));
+    EXPECT_EQ(TFrmUserMsg::coloredRuns("검정\x0e파랑\x03녹색"),
               (Runs{{QColor(Qt::black), "검정"}, {QColor(Qt::blue), "파랑"},
                     {QColor(0, 128, 0), "녹색"}}));
     EXPECT_EQ(TFrmUserMsg::StripColorCodes(QString("a\nb") + QChar(20) + "c"), "abc");

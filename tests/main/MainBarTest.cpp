@@ -312,7 +312,7 @@ TEST_F(MainBarTest, CopyDataCommands)
         SCOPED_TRACE(c.bytes.toStdString());
         createBar(Tfrm_TolvanePlusMain::RunDebug);
         showBar();
-        ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::WindowClass, c.bytes),
+        ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::windowClass, c.bytes),
                   WindowMessages::SendResult::Delivered);
         waitFor([&] { return !bar->isVisible(); }, c.closes ? 3000 : 200);
         EXPECT_EQ(!bar->isVisible(), c.closes);
@@ -323,7 +323,7 @@ TEST_F(MainBarTest, CopyDataCommands)
     createBar(Tfrm_TolvanePlusMain::RunDebug);
     showBar();
     const QByteArray card = "KWT9410123412341234=2512\x1Fxyz";
-    ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::WindowClass, card),
+    ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::windowClass, card),
               WindowMessages::SendResult::Delivered);
     waitFor([&] { return !easyApprTexts.isEmpty(); });
     EXPECT_EQ(easyApprTexts, QStringList{QString::fromLatin1(card)});
