@@ -1,5 +1,6 @@
 #include "core/Unit_MsgBox.h"
 
+#include "core/platform/SystemInfo.h"
 #include "core/ui/MainForm.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 #include <memory>
 
@@ -432,26 +432,37 @@ void TFrmUserMsg::FormShow()
 
 void TFrmUserMsg::FormActivate()
 {
-    // Centred over the main form, or on the screen while there is none.
+    // Centred over the main form once it is on the screen. During the
+    // start-up load the main form exists but is not shown yet: the box is
+    // then centred on the primary monitor, as it is when there is no main
+    // form at all.
     const QWidget *owner = applicationMainForm();
-    QRect area;
-    if (owner)
-        area = owner->frameGeometry();
-    else if (const QScreen *primary = QGuiApplication::primaryScreen())
-        area = primary->geometry();
-    int left = area.isValid() ? area.center().x() - width() / 2 : x();
-    int top = area.isValid() ? area.center().y() - height() / 2 : y();
-
-    // Vertically centred by the height of the last monitor that starts at or
-    // left of the box.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const int frameHeight = frameGeometry().height();
-    for (qsizetype i = screens.size() - 1; i >= 0; --i) {
-        if (screens[i]->geometry().left() <= left) {
-            top = (screens[i]->geometry().height() - frameHeight) / 2;
-            break;
-        }
+    const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                                                   : SystemInfo::primaryScreen().geometry;
+    const QSize frame = frameGeometry().size();
+    int left = x();
+    int top = y();
+    if (area.isValid()) {
+        left = area.left() + (area.width() - frame.width()) / 2;
+        top = area.top() + (area.height() - frame.height()) / 2;
     }
+
+    // Then vertically centred on its monitor: the one that holds the box's
+    // left edge at the height it was centred at, so that monitors one above
+    // the other count as well as side by side. When none holds that point,
+    // the last monitor that begins at or left of the box; when there is none
+    // of those either, the top stays.
+    const QList<ScreenInfo> screens = SystemInfo::screens();
+    const QPoint anchor(left, area.isValid() ? area.top() + area.height() / 2 : top + frame.height() / 2);
+    const ScreenInfo *monitor = nullptr;
+    for (qsizetype i = screens.size() - 1; i >= 0 && !monitor; --i)
+        if (screens[i].geometry.contains(anchor))
+            monitor = &screens[i];
+    for (qsizetype i = screens.size() - 1; i >= 0 && !monitor; --i)
+        if (screens[i].geometry.left() <= left)
+            monitor = &screens[i];
+    if (monitor)
+        top = monitor->geometry.top() + (monitor->geometry.height() - frame.height()) / 2;
     move(left, top);
 }
 
