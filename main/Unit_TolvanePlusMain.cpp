@@ -217,6 +217,7 @@ void Tfrm_TolvanePlusMain::createControls()
     auto systemButton = [&](const char *name, int x, bool cross) {
         auto *button = new GlowButton(pnl2);
         button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(cross ? QStringLiteral("닫기") : QStringLiteral("최소화"));
         button->setGeometry(x, 3, 31, 17);
         button->setFocusPolicy(Qt::NoFocus);
         const QSize size(31, 17);
@@ -258,9 +259,12 @@ void Tfrm_TolvanePlusMain::createControls()
     lbl26->setObjectName(QStringLiteral("lbl26"));
     lbl26->setGeometry(x, 0, 66, 24);
     x += 66 + 5;
-    auto datePicker = [&](const char *name) {
+    // The row's label names the period once; each box carries which end of
+    // it it holds, so that a screen reader tells them apart.
+    auto datePicker = [&](const char *name, const QString &wording) {
         auto *picker = new QDateEdit(pnl3);
         picker->setObjectName(QLatin1String(name));
+        picker->setAccessibleName(wording);
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         picker->setGeometry(x, 0, 110, 24);
@@ -268,18 +272,19 @@ void Tfrm_TolvanePlusMain::createControls()
         x += 110;
         return picker;
     };
-    dtp1 = datePicker("dtp1");
+    dtp1 = datePicker("dtp1", QStringLiteral("조회기간 시작일"));
     lbl27 = new QLabel(QStringLiteral("~"), pnl3);
     lbl27->setObjectName(QStringLiteral("lbl27"));
     lbl27->setAlignment(Qt::AlignCenter);
     lbl27->setGeometry(x, 0, 16, 24);
     x += 16;
-    dtp2 = datePicker("dtp2");
+    dtp2 = datePicker("dtp2", QStringLiteral("조회기간 종료일"));
     x += 10;
     btn3 = new GlowButton(pnl3);
     btn3->setObjectName(QStringLiteral("btn3"));
     setComponentTag(btn3, 1);
     btn3->setGeometry(x, 0, 85, 24);
+    btn3->setAccessibleName(QStringLiteral("조회"));
     btn3->setPicture(BarPictures::button(QStringLiteral("조  회"), QSize(85, 24), BarPictures::Look::Unlit));
     btn3->setHotPicture(BarPictures::button(QStringLiteral("조  회"), QSize(85, 24), BarPictures::Look::Lit));
     connect(btn3, &QToolButton::clicked, this, [this] { btnDnClick(); });

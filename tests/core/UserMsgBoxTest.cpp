@@ -1,5 +1,6 @@
 #include "core/ui/MainForm.h"
 #include "core/Unit_MsgBox.h"
+#include "support/AccessibleNames.h"
 #include "support/FakeScreens.h"
 #include "support/ScriptedMessagePresenter.h"
 
@@ -353,6 +354,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"StackedHiddenMainFormPrimaryBelow", {kCounter, kBelow}, 1, PlacementCase::HiddenMainForm, kBar,
                       kBelow, 1}),
     [](const ::testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
+
+TEST(UserMsgBox, TheCaptionIsItsTitleAndEveryButtonIsReadByItsCaption)
+{
+    ::testing::AssertionResult named = ::testing::AssertionFailure() << "no box came up";
+    QString title;
+    whenBoxShows([&](TFrmUserMsg *box) {
+        named = namedForScreenReaders(box);
+        title = box->windowTitle();
+        QTest::mouseClick(button(box, 3), Qt::LeftButton);
+    });
+    EXPECT_EQ(ShowUserMsg("프린터 선택", "출력할 프린터를 선택하세요", "라벨1|라벨2|취소", 1), 3);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(title, "프린터 선택");
+}
 
 TEST(UserMsgBox, ASecondBoxFromATimerWhileTheFirstIsUp)
 {

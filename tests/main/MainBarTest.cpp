@@ -13,6 +13,7 @@
 #include "main/Unit_Dummy.h"
 #include "main/Unit_TolvanePlusMain.h"
 #include "standins/webservice/HttpStandin.h"
+#include "support/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -183,6 +184,17 @@ TEST_F(MainBarTest, RunModeDecidesTheHiddenButtons)
         EXPECT_TRUE(bar->btn_Main_List->isVisible());
         delete bar.data();
     }
+}
+
+TEST_F(MainBarTest, EveryControlAndWindowIsReadByTheWordingAUserSees)
+{
+    createBar(Tfrm_TolvanePlusMain::RunDebug);
+    showBar();
+    EXPECT_TRUE(namedForScreenReaders(bar));
+    EXPECT_EQ(bar->btn3->accessibleName(), QStringLiteral("조회"));
+    EXPECT_EQ(bar->btn_Main_List->accessibleName(), QStringLiteral("조제현황"));
+    ASSERT_TRUE(frm_Dummy);
+    EXPECT_TRUE(namedForScreenReaders(frm_Dummy));
 }
 
 TEST_F(MainBarTest, ToggleButtonsOpenAndCloseTheirWindows)
