@@ -1,5 +1,6 @@
 #include "core/Unit_MsgBox.h"
 
+#include "core/platform/SystemInfo.h"
 #include "core/ui/MainForm.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 #include <memory>
 
@@ -76,7 +76,7 @@ protected:
         const QFontMetrics metrics(font());
         int x = 0;
         const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-        for (const auto &run : TFrmUserMsg::ColoredRuns(m_line)) {
+        for (const auto &run : TFrmUserMsg::coloredRuns(m_line)) {
             painter.setPen(run.first);
             painter.drawText(x, baseline, run.second);
             x += metrics.horizontalAdvance(run.second);
@@ -226,7 +226,7 @@ TFrmUserMsg::TFrmUserMsg(QWidget *parent)
         strip->setObjectName(QStringLiteral("img%1").arg(i));
         strip->setGeometry(kLineLeft, 0, 0, kLineHeight);
         strip->hide();
-        FLineList.append(strip);
+        m_lineStrips.append(strip);
     }
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
@@ -243,18 +243,18 @@ TFrmUserMsg::TFrmUserMsg(QWidget *parent)
         button->setVisible(i == 1);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, &TFrmUserMsg::ButtonClick);
-        FBtnList.append(button);
+        m_buttons.append(button);
     }
-    FResult = 0;
+    m_result = 0;
 }
 
 void TFrmUserMsg::setMessage(const QString &caption, const QString &text, const QString &buttons,
                              int icon)
 {
-    FCaption = caption;
-    FText = text;
-    FBtnText = buttons;
-    FIcon = icon;
+    m_caption = caption;
+    m_text = text;
+    m_buttonText = buttons;
+    m_icon = icon;
 }
 
 QString TFrmUserMsg::StripColorCodes(const QString &line)
@@ -266,7 +266,7 @@ QString TFrmUserMsg::StripColorCodes(const QString &line)
     return result;
 }
 
-QColor TFrmUserMsg::ControlCharColor(QChar code)
+QColor TFrmUserMsg::controlCharColor(QChar code)
 {
     switch (code.unicode()) {
     case 2: return QColor(128, 0, 0);      // maroon
@@ -288,7 +288,7 @@ QColor TFrmUserMsg::ControlCharColor(QChar code)
     }
 }
 
-QList<QPair<QColor, QString>> TFrmUserMsg::ColoredRuns(const QString &line)
+QList<QPair<QColor, QString>> TFrmUserMsg::coloredRuns(const QString &line)
 {
     QList<QPair<QColor, QString>> runs;
     QColor color = Qt::black;
@@ -298,7 +298,7 @@ QList<QPair<QColor, QString>> TFrmUserMsg::ColoredRuns(const QString &line)
             if (!run.isEmpty())
                 runs.append({color, run});
             run.clear();
-            color = ControlCharColor(c);
+            color = controlCharColor(c);
         } else {
             run.append(c);
         }
@@ -321,45 +321,45 @@ void TFrmUserMsg::showEvent(QShowEvent *event)
 void TFrmUserMsg::FormShow()
 {
     // 1. Caption and icon.
-    setWindowTitle(FCaption);
-    const int icon = FIcon >= 1 && FIcon <= 5 ? FIcon : 6;
+    setWindowTitle(m_caption);
+    const int icon = m_icon >= 1 && m_icon <= 5 ? m_icon : 6;
     for (int i = 0; i < m_images.size(); ++i)
         m_images[i]->setVisible(i == icon - 1);
 
     // 2. One button "확 인", the strips hidden, one line "!!!".
-    FBtnCount = 1;
+    m_buttonCount = 1;
     m_cancelButton = nullptr;
-    for (QPushButton *button : FBtnList) {
+    for (QPushButton *button : m_buttons) {
         button->setDefault(false);
         button->setText(QString());
     }
-    FBtnList[0]->setDefault(true);
-    FBtnList[0]->setText(QStringLiteral("확 인"));
-    for (QWidget *strip : FLineList) {
+    m_buttons[0]->setDefault(true);
+    m_buttons[0]->setText(QStringLiteral("확 인"));
+    for (QWidget *strip : m_lineStrips) {
         strip->setFont(lineFont());
         strip->hide();
     }
-    for (QString &line : FLines)
+    for (QString &line : m_lineTexts)
         line.clear();
-    FLineCount = 1;
-    FLines[0] = QStringLiteral("!!!");
+    m_lineCount = 1;
+    m_lineTexts[0] = QStringLiteral("!!!");
 
     // 3. Button captions. Captions beyond the fifth are left out.
     int longest = 0;
-    QString rest = FBtnText;
+    QString rest = m_buttonText;
     if (!isBlank(rest)) {
         qsizetype bar;
-        while ((bar = rest.indexOf(QLatin1Char('|'))) >= 0 && FBtnCount < kButtonCount) {
+        while ((bar = rest.indexOf(QLatin1Char('|'))) >= 0 && m_buttonCount < kButtonCount) {
             const QString caption = rest.left(bar);
-            FBtnList[FBtnCount - 1]->setText(caption);
+            m_buttons[m_buttonCount - 1]->setText(caption);
             longest = qMax(longest, static_cast<int>(caption.size()));
             rest = rest.mid(bar + 1);
-            ++FBtnCount;
+            ++m_buttonCount;
         }
-        if (FBtnCount == kButtonCount && rest.contains(QLatin1Char('|')))
+        if (m_buttonCount == kButtonCount && rest.contains(QLatin1Char('|')))
             rest = rest.left(rest.indexOf(QLatin1Char('|')));
         if (!isBlank(rest)) {
-            QPushButton *last = FBtnList[FBtnCount - 1];
+            QPushButton *last = m_buttons[m_buttonCount - 1];
             last->setText(rest);
             longest = qMax(longest, static_cast<int>(rest.size()));
             if (rest.startsWith(QStringLiteral("취")))
@@ -370,44 +370,44 @@ void TFrmUserMsg::FormShow()
     // 4. One width for every shown button. Captions of 7 to 9 characters get
     // the width of 4 to 6 (not less), and no caption is ever cut.
     int buttonWidth = longest <= 3 ? 80 : longest <= 9 ? 90 : longest * 10;
-    const QFontMetrics buttonMetrics(FBtnList[0]->font());
-    for (int i = 0; i < FBtnCount; ++i)
-        buttonWidth = qMax(buttonWidth, buttonMetrics.horizontalAdvance(FBtnList[i]->text()) + 16);
+    const QFontMetrics buttonMetrics(m_buttons[0]->font());
+    for (int i = 0; i < m_buttonCount; ++i)
+        buttonWidth = qMax(buttonWidth, buttonMetrics.horizontalAdvance(m_buttons[i]->text()) + 16);
 
     // 5. Lines: a carriage return is a line break; nine lines are split off,
     // a tenth takes the rest whole.
-    QString text = FText;
+    QString text = m_text;
     text.replace(QLatin1Char('\r'), QLatin1Char('|'));
     if (!isBlank(text)) {
         qsizetype bar;
         while ((bar = text.indexOf(QLatin1Char('|'))) >= 0) {
-            FLines[FLineCount - 1] = text.left(bar);
+            m_lineTexts[m_lineCount - 1] = text.left(bar);
             text = text.mid(bar + 1);
-            ++FLineCount;
-            if (FLineCount > 9)
+            ++m_lineCount;
+            if (m_lineCount > 9)
                 break;
         }
-        if (!isBlank(text) && FLineCount <= kMaxLines)
-            FLines[FLineCount - 1] = text;
+        if (!isBlank(text) && m_lineCount <= kMaxLines)
+            m_lineTexts[m_lineCount - 1] = text;
     }
 
     // 6. The widest line, measured with the form's font.
     const QFontMetrics formMetrics(font());
     int widest = 0;
-    for (int i = 0; i < FLineCount; ++i)
-        widest = qMax(widest, formMetrics.horizontalAdvance(StripColorCodes(FLines[i])));
+    for (int i = 0; i < m_lineCount; ++i)
+        widest = qMax(widest, formMetrics.horizontalAdvance(StripColorCodes(m_lineTexts[i])));
 
     // 7, 8. The box's size.
-    const int width = qMax(qMax(FBtnCount * (buttonWidth + 10), widest + 62), 300);
-    const int height = qMax(20 * FLineCount + 20, 72) + kPanelHeight;
+    const int width = qMax(qMax(m_buttonCount * (buttonWidth + 10), widest + 62), 300);
+    const int height = qMax(20 * m_lineCount + 20, 72) + kPanelHeight;
     setFixedSize(width, height);
     m_panel->setGeometry(0, height - kPanelHeight, width, kPanelHeight);
 
     // 9. The buttons, evenly spaced.
-    const int gap = (width - buttonWidth * FBtnCount) / (FBtnCount + 1);
+    const int gap = (width - buttonWidth * m_buttonCount) / (m_buttonCount + 1);
     for (int i = 1; i <= kButtonCount; ++i) {
-        QPushButton *button = FBtnList[i - 1];
-        if (i <= FBtnCount) {
+        QPushButton *button = m_buttons[i - 1];
+        if (i <= m_buttonCount) {
             button->setGeometry((i - 1) * buttonWidth + gap * i, 4, buttonWidth, 25);
             button->show();
         } else {
@@ -416,42 +416,53 @@ void TFrmUserMsg::FormShow()
     }
 
     // 10. The lines, evenly spaced.
-    const int spacing = (height - kPanelHeight - kLineHeight * FLineCount - 20) / (FLineCount + 1);
+    const int spacing = (height - kPanelHeight - kLineHeight * m_lineCount - 20) / (m_lineCount + 1);
     const QFontMetrics lineMetrics(lineFont());
-    for (int i = 1; i <= FLineCount; ++i) {
-        auto *strip = static_cast<ColoredLineStrip *>(FLineList[i - 1]);
-        strip->setLine(FLines[i - 1]);
+    for (int i = 1; i <= m_lineCount; ++i) {
+        auto *strip = static_cast<ColoredLineStrip *>(m_lineStrips[i - 1]);
+        strip->setLine(m_lineTexts[i - 1]);
         strip->setGeometry(kLineLeft, (i - 1) * kLineHeight + spacing * i + 10,
-                           lineMetrics.horizontalAdvance(StripColorCodes(FLines[i - 1])),
+                           lineMetrics.horizontalAdvance(StripColorCodes(m_lineTexts[i - 1])),
                            kLineHeight);
         strip->show();
     }
-    FBtnList[0]->setFocus();
-    ButtonEnter(FBtnList[0]);
+    m_buttons[0]->setFocus();
+    ButtonEnter(m_buttons[0]);
 }
 
 void TFrmUserMsg::FormActivate()
 {
-    // Centred over the main form, or on the screen while there is none.
+    // Centred over the main form once it is on the screen. During the
+    // start-up load the main form exists but is not shown yet: the box is
+    // then centred on the primary monitor, as it is when there is no main
+    // form at all.
     const QWidget *owner = applicationMainForm();
-    QRect area;
-    if (owner)
-        area = owner->frameGeometry();
-    else if (const QScreen *primary = QGuiApplication::primaryScreen())
-        area = primary->geometry();
-    int left = area.isValid() ? area.center().x() - width() / 2 : x();
-    int top = area.isValid() ? area.center().y() - height() / 2 : y();
-
-    // Vertically centred by the height of the last monitor that starts at or
-    // left of the box.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const int frameHeight = frameGeometry().height();
-    for (qsizetype i = screens.size() - 1; i >= 0; --i) {
-        if (screens[i]->geometry().left() <= left) {
-            top = (screens[i]->geometry().height() - frameHeight) / 2;
-            break;
-        }
+    const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                                                   : SystemInfo::primaryScreen().geometry;
+    const QSize frame = frameGeometry().size();
+    int left = x();
+    int top = y();
+    if (area.isValid()) {
+        left = area.left() + (area.width() - frame.width()) / 2;
+        top = area.top() + (area.height() - frame.height()) / 2;
     }
+
+    // Then vertically centred on its monitor: the one that holds the box's
+    // left edge at the height it was centred at, so that monitors one above
+    // the other count as well as side by side. When none holds that point,
+    // the last monitor that begins at or left of the box; when there is none
+    // of those either, the top stays.
+    const QList<ScreenInfo> screens = SystemInfo::screens();
+    const QPoint anchor(left, area.isValid() ? area.top() + area.height() / 2 : top + frame.height() / 2);
+    const ScreenInfo *monitor = nullptr;
+    for (qsizetype i = screens.size() - 1; i >= 0 && !monitor; --i)
+        if (screens[i].geometry.contains(anchor))
+            monitor = &screens[i];
+    for (qsizetype i = screens.size() - 1; i >= 0 && !monitor; --i)
+        if (screens[i].geometry.left() <= left)
+            monitor = &screens[i];
+    if (monitor)
+        top = monitor->geometry.top() + (monitor->geometry.height() - frame.height()) / 2;
     move(left, top);
 }
 
@@ -464,13 +475,13 @@ void TFrmUserMsg::ButtonClick()
     const int number = button->objectName().mid(6, 1).toInt();
     if (number < 1)
         return;
-    FResult = number;
+    m_result = number;
     done(number);
 }
 
 void TFrmUserMsg::ButtonEnter(QPushButton *focused)
 {
-    for (QPushButton *button : FBtnList) {
+    for (QPushButton *button : m_buttons) {
         if (button != focused && !button->isVisibleTo(this))
             continue;
         QPalette colors = button->palette();
@@ -501,7 +512,7 @@ void TFrmUserMsg::keyPressEvent(QKeyEvent *event)
 void TFrmUserMsg::closeEvent(QCloseEvent *event)
 {
     // FormCloseQuery: no closing before a button is pressed.
-    if (FResult == 0)
+    if (m_result == 0)
         event->ignore();
     else
         event->accept();
@@ -509,6 +520,6 @@ void TFrmUserMsg::closeEvent(QCloseEvent *event)
 
 void TFrmUserMsg::reject()
 {
-    if (FResult != 0)
-        QDialog::done(FResult);
+    if (m_result != 0)
+        QDialog::done(m_result);
 }

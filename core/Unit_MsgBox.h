@@ -41,14 +41,14 @@ public:
 
     void setMessage(const QString &caption, const QString &text, const QString &buttons, int icon);
     // The number of the pressed button; 0 until one is pressed.
-    int userResult() const { return FResult; }
+    int userResult() const { return m_result; }
 
     // The line without its characters of code 20 and below.
     static QString StripColorCodes(const QString &line);
     // The runs DrawColoredLine draws: each with its colour and its text,
     // left to right, the control characters left out.
-    static QList<QPair<QColor, QString>> ColoredRuns(const QString &line);
-    static QColor ControlCharColor(QChar code);
+    static QList<QPair<QColor, QString>> coloredRuns(const QString &line);
+    static QColor controlCharColor(QChar code);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,16 +66,16 @@ private:
     void ButtonClick();
     void ButtonEnter(QPushButton *button);
 
-    int FBtnCount = 1;
-    int FLineCount = 1;
-    QList<QPushButton *> FBtnList;
-    QList<QWidget *> FLineList;
-    QString FLines[10];
-    QString FCaption;
-    QString FText;
-    QString FBtnText;
-    int FIcon = 0;
-    int FResult = 0;
+    int m_buttonCount = 1;
+    int m_lineCount = 1;
+    QList<QPushButton *> m_buttons;
+    QList<QWidget *> m_lineStrips;
+    QString m_lineTexts[10];
+    QString m_caption;
+    QString m_text;
+    QString m_buttonText;
+    int m_icon = 0;
+    int m_result = 0;
 
     QList<QLabel *> m_images;
     QWidget *m_panel = nullptr;

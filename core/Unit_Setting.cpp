@@ -130,17 +130,27 @@ void ReleaseEnvironment()
 
 bool SaveFormSetting()
 {
+    // Every key is written, also after one that could not be: a value the
+    // file cannot hold loses that key only, never the others.
     IniFile ini(SettingIniPath());
-    const bool ok = ini.writeString(kFormSettingSection, QStringLiteral("FontName"), TFormSetting.FontName)
-                    && ini.writeInteger(kFormSettingSection, QStringLiteral("FontSize"), TFormSetting.FontSize)
-                    && ini.writeInteger(kFormSettingSection, QStringLiteral("ScreenMode"), TFormSetting.ScreenMode)
-                    && ini.writeInteger(kFormSettingSection, QStringLiteral("ScreenSize"), TFormSetting.ScreenSize)
-                    && ini.writeInteger(kFormSettingSection, QStringLiteral("CustomMode"), TFormSetting.CustomMode)
-                    && ini.writeInteger(kFormSettingSection, QStringLiteral("Reload"), TFormSetting.Reload)
-                    && ini.writeInteger(kFormSettingSection, QStringLiteral("FontDisplay"), TFormSetting.FontDisplay);
-    if (!ok)
-        qCWarning(lcSetting) << "cannot write" << ini.fileName();
-    return ok;
+    const QList<QPair<QString, QString>> keys = {
+        {QStringLiteral("FontName"), TFormSetting.FontName},
+        {QStringLiteral("FontSize"), QString::number(TFormSetting.FontSize)},
+        {QStringLiteral("ScreenMode"), QString::number(TFormSetting.ScreenMode)},
+        {QStringLiteral("ScreenSize"), QString::number(TFormSetting.ScreenSize)},
+        {QStringLiteral("CustomMode"), QString::number(TFormSetting.CustomMode)},
+        {QStringLiteral("Reload"), QString::number(TFormSetting.Reload)},
+        {QStringLiteral("FontDisplay"), QString::number(TFormSetting.FontDisplay)},
+    };
+    QStringList failed;
+    for (const auto &[key, value] : keys) {
+        if (!ini.writeString(kFormSettingSection, key, value))
+            failed.append(key);
+    }
+    if (!failed.isEmpty())
+        qCWarning(lcSetting).noquote() << "cannot write" << failed.join(QStringLiteral(", ")) << "to"
+                                       << ini.fileName();
+    return failed.isEmpty();
 }
 
 void SetDefaultFormSetting()

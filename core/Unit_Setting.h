@@ -31,8 +31,9 @@ EnvironmentResult InitEnvironment();
 void ReleaseEnvironment();
 
 // Writes the seven [FormSetting] keys from TFormSetting in the order FontName,
-// FontSize, ScreenMode, ScreenSize, CustomMode, Reload, FontDisplay. False
-// when a key could not be written (the keys before it are written).
+// FontSize, ScreenMode, ScreenSize, CustomMode, Reload, FontDisplay. Every
+// key is written even when one of them cannot be; false when any could not
+// be, with one warning that names them all.
 bool SaveFormSetting();
 
 // TFormSetting back to the defaults (ScreenMode 1, ScreenSize 1, CustomMode 0,

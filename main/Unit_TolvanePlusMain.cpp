@@ -48,7 +48,7 @@ constexpr int kClientWidth = 1170;
 constexpr int kClientHeight = 94;
 const QPoint kDesignedPlace(0, 0);
 
-struct ToggleSpec
+struct BarToggle
 {
     const char *button;
     const char *form;
@@ -56,7 +56,7 @@ struct ToggleSpec
 };
 
 // The toggle buttons in their order on the bar, with their pictures' wording.
-const ToggleSpec kToggles[] = {
+const BarToggle kToggles[] = {
     {"btn_Main_List", "frm_Main_List", "조제\n현황"},
     {"btn_Main_Sub", "frm_Main_Sub", "특이\n사항"},
     {"btn_Main_Detail", "frm_Main_Detail", "조제\n상세"},
@@ -98,18 +98,18 @@ QLabel *makePicture(QWidget *parent, const char *name, const QRect &place, const
 
 } // namespace
 
-const QList<QPair<QString, QString>> &Tfrm_TolvanePlusMain::ToggleButtons()
+const QList<QPair<QString, QString>> &Tfrm_TolvanePlusMain::toggleButtons()
 {
     static const QList<QPair<QString, QString>> list = [] {
         QList<QPair<QString, QString>> l;
-        for (const ToggleSpec &t : kToggles)
+        for (const BarToggle &t : kToggles)
             l.append({QLatin1String(t.button), QLatin1String(t.form)});
         return l;
     }();
     return list;
 }
 
-const QStringList &Tfrm_TolvanePlusMain::CloseOrder()
+const QStringList &Tfrm_TolvanePlusMain::closeOrder()
 {
     static const QStringList order{
         QStringLiteral("frm_Approval"), QStringLiteral("frm_CardCash"), QStringLiteral("frm_Config"),
@@ -183,13 +183,13 @@ void Tfrm_TolvanePlusMain::createControls()
     img3 = makePicture(pnl1, "img3", QRect(338, 0, kClientWidth - 180 - 338, 58), BarPictures::strip(QSize(64, 58)));
     img2 = makePicture(pnl2, "img2", QRect(0, 0, 180, 58), BarPictures::strip(QSize(180, 58)));
 
-    auto toggle = [&](const ToggleSpec &spec, const QRect &place) {
+    auto toggle = [&](const BarToggle &entry, const QRect &place) {
         auto *button = new GlowButton(pnl1);
-        button->setObjectName(QLatin1String(spec.button));
+        button->setObjectName(QLatin1String(entry.button));
         button->setGeometry(place);
         button->setFocusPolicy(Qt::NoFocus);
-        const bool linked = MainBarLinks.find(QLatin1String(spec.form)) != nullptr;
-        const QString wording = QString::fromUtf8(spec.wording);
+        const bool linked = MainBarLinks.find(QLatin1String(entry.form)) != nullptr;
+        const QString wording = QString::fromUtf8(entry.wording);
         const QPixmap unlit = BarPictures::button(wording, place.size(),
                                                   linked ? BarPictures::Look::Unlit : BarPictures::Look::Faded);
         button->setPicture(unlit);
@@ -199,7 +199,7 @@ void Tfrm_TolvanePlusMain::createControls()
         // A window that is not built yet has nothing to open.
         button->setEnabled(linked);
         connect(button, &QToolButton::clicked, this, [this, button] { btn_FormOpenClick(button); });
-        FToggles.append(button);
+        m_toggles.append(button);
         return button;
     };
     GlowButton **bigButtons[] = {&btn_Main_List, &btn_Main_Sub, &btn_Main_Detail, &btn_CardCash, &btn_Approval,
@@ -217,6 +217,7 @@ void Tfrm_TolvanePlusMain::createControls()
     auto systemButton = [&](const char *name, int x, bool cross) {
         auto *button = new GlowButton(pnl2);
         button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(cross ? QStringLiteral("닫기") : QStringLiteral("최소화"));
         button->setGeometry(x, 3, 31, 17);
         button->setFocusPolicy(Qt::NoFocus);
         const QSize size(31, 17);
@@ -258,9 +259,12 @@ void Tfrm_TolvanePlusMain::createControls()
     lbl26->setObjectName(QStringLiteral("lbl26"));
     lbl26->setGeometry(x, 0, 66, 24);
     x += 66 + 5;
-    auto datePicker = [&](const char *name) {
+    // The row's label names the period once; each box carries which end of
+    // it it holds, so that a screen reader tells them apart.
+    auto datePicker = [&](const char *name, const QString &wording) {
         auto *picker = new QDateEdit(pnl3);
         picker->setObjectName(QLatin1String(name));
+        picker->setAccessibleName(wording);
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         picker->setGeometry(x, 0, 110, 24);
@@ -268,18 +272,19 @@ void Tfrm_TolvanePlusMain::createControls()
         x += 110;
         return picker;
     };
-    dtp1 = datePicker("dtp1");
+    dtp1 = datePicker("dtp1", QStringLiteral("조회기간 시작일"));
     lbl27 = new QLabel(QStringLiteral("~"), pnl3);
     lbl27->setObjectName(QStringLiteral("lbl27"));
     lbl27->setAlignment(Qt::AlignCenter);
     lbl27->setGeometry(x, 0, 16, 24);
     x += 16;
-    dtp2 = datePicker("dtp2");
+    dtp2 = datePicker("dtp2", QStringLiteral("조회기간 종료일"));
     x += 10;
     btn3 = new GlowButton(pnl3);
     btn3->setObjectName(QStringLiteral("btn3"));
     setComponentTag(btn3, 1);
     btn3->setGeometry(x, 0, 85, 24);
+    btn3->setAccessibleName(QStringLiteral("조회"));
     btn3->setPicture(BarPictures::button(QStringLiteral("조  회"), QSize(85, 24), BarPictures::Look::Unlit));
     btn3->setHotPicture(BarPictures::button(QStringLiteral("조  회"), QSize(85, 24), BarPictures::Look::Lit));
     connect(btn3, &QToolButton::clicked, this, [this] { btnDnClick(); });
@@ -340,17 +345,17 @@ void Tfrm_TolvanePlusMain::FormCreate()
     if (!MagneticInstance)
         MagneticInstance = new TMagnetic();
     ProgramDir = QStringLiteral("C:\\RT4400V6\\Contents\\TolvanePlus\\");
-    FEnvironment = InitEnvironment();
+    m_environment = InitEnvironment();
     KillProcessByName(QStringLiteral("Patronview.exe"), false);
     KillProcessByName(QStringLiteral("Twinview.exe"), false);
-    FFirstShow = true;
+    m_firstShow = true;
 
     lbl1->setText(SiteSetting::supportTelephone());
-    FCopyData = new CopyDataReceiver(this);
-    connect(FCopyData, &CopyDataReceiver::copyDataReceived, this,
-            [this](const QString &text, const QByteArray &) { WMCopyData(text); });
-    if (!FCopyData->registerClass(WindowClass))
-        qCWarning(lcMainBar) << "the bar takes no commands of other programs:" << FCopyData->errorString();
+    m_copyData = new CopyDataReceiver(this);
+    connect(m_copyData, &CopyDataReceiver::copyDataReceived, this,
+            [this](const QString &text, const QByteArray &) { handleCopyData(text); });
+    if (!m_copyData->registerClass(windowClass))
+        qCWarning(lcMainBar) << "the bar takes no commands of other programs:" << m_copyData->errorString();
 }
 
 void Tfrm_TolvanePlusMain::showEvent(QShowEvent *event)
@@ -369,13 +374,13 @@ void Tfrm_TolvanePlusMain::FormShow()
             registerSnapping(0);
     }
     QCoreApplication::processEvents();
-    if (FFirstShow) {
-        FFirstShow = false;
-        FirstShow();
+    if (m_firstShow) {
+        m_firstShow = false;
+        firstShow();
     }
 }
 
-void Tfrm_TolvanePlusMain::PlaceOnFirstShow()
+void Tfrm_TolvanePlusMain::placeOnFirstShow()
 {
     IniFile settings(SettingIniPath());
     const int reload = settings.readInteger(kFormSettingSection, QStringLiteral("Reload"), ReloadDefault);
@@ -404,13 +409,13 @@ void Tfrm_TolvanePlusMain::PlaceOnFirstShow()
         move(0, y());
 }
 
-void Tfrm_TolvanePlusMain::FirstShow()
+void Tfrm_TolvanePlusMain::firstShow()
 {
-    PlaceOnFirstShow();
+    placeOnFirstShow();
     const QDateTime now = QDateTime::currentDateTime();
     dtp1->setDateTime(now);
     dtp2->setDateTime(now);
-    OpenScreenModePanels();
+    openScreenModePanels();
     FormOpen_Dummy();
     if (frm_Dummy)
         frm_Dummy->close();
@@ -422,9 +427,9 @@ void Tfrm_TolvanePlusMain::FirstShow()
         font.setPointSize(11);
         button->setFont(font);
     }
-    StartCustomerDisplay();
+    startCustomerDisplay();
     IniFile(SettingIniPath()).writeInteger(kFormSettingSection, QStringLiteral("Reload"), 0);
-    if (FRunMode == RunDebug) {
+    if (m_runMode == RunDebug) {
         btn_Manage->setVisible(true);
         btn_Orbisto->setVisible(true);
         btn_Tax->setVisible(true);
@@ -434,7 +439,7 @@ void Tfrm_TolvanePlusMain::FirstShow()
     LoadDayCounters(qryADOQT);
 }
 
-void Tfrm_TolvanePlusMain::OpenScreenModePanels()
+void Tfrm_TolvanePlusMain::openScreenModePanels()
 {
     QStringList panels;
     if (TFormSetting.ScreenMode == 1)
@@ -444,10 +449,10 @@ void Tfrm_TolvanePlusMain::OpenScreenModePanels()
         panels = {QStringLiteral("frm_Main_Detail"), QStringLiteral("frm_Main_List"), QStringLiteral("frm_Main_Sub"),
                   QStringLiteral("frm_Button")};
     for (const QString &panel : panels)
-        OpenWindow(panel);
+        openWindow(panel);
 }
 
-void Tfrm_TolvanePlusMain::StartCustomerDisplay()
+void Tfrm_TolvanePlusMain::startCustomerDisplay()
 {
     QString program;
     if (TFormSetting.CustomMode == 1)
@@ -461,44 +466,44 @@ void Tfrm_TolvanePlusMain::StartCustomerDisplay()
         qCWarning(lcMainBar) << "the customer display" << program << "did not start, system error" << error;
 }
 
-void Tfrm_TolvanePlusMain::OpenWindow(const QString &formName)
+void Tfrm_TolvanePlusMain::openWindow(const QString &formName)
 {
     const TBarWindowLink *link = MainBarLinks.find(formName);
     if (link && link->open)
         link->open();
 }
 
-void Tfrm_TolvanePlusMain::btn_FormOpenClick(GlowButton *Sender)
+void Tfrm_TolvanePlusMain::btn_FormOpenClick(GlowButton *clicked)
 {
-    if (!Sender)
+    if (!clicked)
         return;
-    if (Sender == btn_Orbisto || Sender == btn_Tax) {
-        TogglePortal(Sender == btn_Tax ? 1 : 2);
+    if (clicked == btn_Orbisto || clicked == btn_Tax) {
+        togglePortal(clicked == btn_Tax ? 1 : 2);
         return;
     }
-    const QString name = Sender->objectName();
-    for (const auto &[button, form] : ToggleButtons()) {
+    const QString name = clicked->objectName();
+    for (const auto &[button, form] : toggleButtons()) {
         if (button != name)
             continue;
         if (QWidget *window = MainBarLinks.instance(form); window && window->isVisible())
             window->close();
-        else if (Sender == btn_EasyAppr)
-            OpenEasyAppr(QString());
+        else if (clicked == btn_EasyAppr)
+            openEasyAppr(QString());
         else
-            OpenWindow(form);
+            openWindow(form);
         return;
     }
 }
 
-void Tfrm_TolvanePlusMain::OpenEasyAppr(const QString &Text)
+void Tfrm_TolvanePlusMain::openEasyAppr(const QString &text)
 {
     if (MainBarLinks.FormOpen_EasyAppr)
-        MainBarLinks.FormOpen_EasyAppr(Text);
+        MainBarLinks.FormOpen_EasyAppr(text);
     else
         qCWarning(lcMainBar) << "there is no simple-payment window to open";
 }
 
-void Tfrm_TolvanePlusMain::TogglePortal(int kind)
+void Tfrm_TolvanePlusMain::togglePortal(int kind)
 {
     if (!MainBarLinks.FormOpen_Orbisto)
         return;
@@ -513,7 +518,7 @@ void Tfrm_TolvanePlusMain::TogglePortal(int kind)
 
 bool Tfrm_TolvanePlusMain::setButtonLit(const QString &buttonName, bool lit)
 {
-    for (GlowButton *button : std::as_const(FToggles)) {
+    for (GlowButton *button : std::as_const(m_toggles)) {
         if (button->objectName() == buttonName) {
             button->setPicture(lit ? button->hotPicture() : button->disabledPicture());
             return true;
@@ -522,11 +527,11 @@ bool Tfrm_TolvanePlusMain::setButtonLit(const QString &buttonName, bool lit)
     return false;
 }
 
-void Tfrm_TolvanePlusMain::btn_sysClick(GlowButton *Sender)
+void Tfrm_TolvanePlusMain::btn_sysClick(GlowButton *clicked)
 {
-    if (Sender == btn_close)
+    if (clicked == btn_close)
         close();
-    else if (Sender == btn_min)
+    else if (clicked == btn_min)
         showMinimized();
 }
 
@@ -547,9 +552,9 @@ void Tfrm_TolvanePlusMain::lbl2Click()
     OpenUserManual(*idhtp1, LoginShared.BrowserPath);
 }
 
-void Tfrm_TolvanePlusMain::TitleDblClick(QWidget *Sender)
+void Tfrm_TolvanePlusMain::TitleDblClick(QWidget *picture)
 {
-    if (Sender == img2)
+    if (picture == img2)
         close();
 }
 
@@ -559,16 +564,16 @@ void Tfrm_TolvanePlusMain::img3Click()
     activateWindow();
 }
 
-void Tfrm_TolvanePlusMain::WMCopyData(const QString &Text)
+void Tfrm_TolvanePlusMain::handleCopyData(const QString &text)
 {
     // The text can carry card data: it is never logged.
     raise();
     activateWindow();
-    if (Text.startsWith(QLatin1String("KWT"))) {
-        OpenEasyAppr(Text);
+    if (text.startsWith(QLatin1String("KWT"))) {
+        openEasyAppr(text);
         return;
     }
-    if (Text.left(5) == QLatin1String("Close"))
+    if (text.left(5) == QLatin1String("Close"))
         btn_sysClick(btn_close);
 }
 
@@ -631,17 +636,17 @@ bool Tfrm_TolvanePlusMain::eventFilter(QObject *watched, QEvent *event)
 void Tfrm_TolvanePlusMain::closeEvent(QCloseEvent *event)
 {
     // A second close while the first one waits for the report is the same close.
-    if (FClosing) {
+    if (m_closing) {
         event->ignore();
         return;
     }
     event->accept();
-    if (FClosed)
+    if (m_closed)
         return;
-    FClosing = true;
+    m_closing = true;
     FormClose();
-    FClosing = false;
-    FClosed = true;
+    m_closing = false;
+    m_closed = true;
     emit closed();
 }
 
@@ -656,9 +661,9 @@ void Tfrm_TolvanePlusMain::FormClose()
         settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), place.height());
     }
     StoreDayCounters(qryADOQT);
-    if (FRunMode == RunNormal)
+    if (m_runMode == RunNormal)
         PostDayCounters(*idhtp1);
-    for (const QString &form : CloseOrder()) {
+    for (const QString &form : closeOrder()) {
         if (QWidget *window = MainBarLinks.instance(form))
             window->close();
     }

@@ -29,30 +29,31 @@ class Tfrm_TolvanePlusMain : public SnapWindow
     Q_OBJECT
 
 public:
-    enum RunModes { RunNone = 0, RunNormal = 1, RunDebug = 2 };
-    static inline const QString WindowClass = QStringLiteral("Tfrm_TolvanePlusMain");
+    enum RunMode { RunNone = 0, RunNormal = 1, RunDebug = 2 };
+    // The window class other programs address their copy-data commands to.
+    static inline const QString windowClass = QStringLiteral("Tfrm_TolvanePlusMain");
 
     // Creates the controls and runs FormCreate.
     explicit Tfrm_TolvanePlusMain(QWidget *parent = nullptr);
     ~Tfrm_TolvanePlusMain() override;
 
-    int RunMode() const { return FRunMode; }
-    void setRunMode(int mode) { FRunMode = mode; }
+    int runMode() const { return m_runMode; }
+    void setRunMode(int mode) { m_runMode = mode; }
     // How the start-up load of the creation ended.
-    EnvironmentResult environment() const { return FEnvironment; }
+    EnvironmentResult environment() const { return m_environment; }
     // Whether the first show is still to come.
-    bool isFirstShow() const { return FFirstShow; }
+    bool isFirstShow() const { return m_firstShow; }
 
-    // The handlers of the Part, callable as the controls call them.
-    void btn_FormOpenClick(GlowButton *Sender);
-    void btn_sysClick(GlowButton *Sender);
+    // The controls' handlers, callable as the controls call them.
+    void btn_FormOpenClick(GlowButton *clicked);
+    void btn_sysClick(GlowButton *clicked);
     void chk1Click();
     void btnDnClick();
     void lbl2Click();
-    void TitleDblClick(QWidget *Sender);
+    void TitleDblClick(QWidget *picture);
     void img3Click();
     // A copy-data text (decoded), as the window class receives it.
-    void WMCopyData(const QString &Text);
+    void handleCopyData(const QString &text);
 
     // Gives a toggle button its lit (hot picture) or unlit (disabled
     // picture) look; false when there is no such button.
@@ -78,9 +79,9 @@ public:
     HttpClient *idhtp1 = nullptr;
 
     // The thirteen toggle buttons with the form each one toggles.
-    static const QList<QPair<QString, QString>> &ToggleButtons();
+    static const QList<QPair<QString, QString>> &toggleButtons();
     // The forms the close closes when they exist, in order.
-    static const QStringList &CloseOrder();
+    static const QStringList &closeOrder();
 
 signals:
     // The close steps have run; the program ends.
@@ -97,23 +98,23 @@ private:
     void layoutRows();
     void FormCreate();
     void FormShow();
-    void FirstShow();
+    void firstShow();
     void FormClose();
-    void PlaceOnFirstShow();
-    void OpenScreenModePanels();
-    void StartCustomerDisplay();
-    void OpenWindow(const QString &formName);
-    void TogglePortal(int kind);
-    void OpenEasyAppr(const QString &Text);
+    void placeOnFirstShow();
+    void openScreenModePanels();
+    void startCustomerDisplay();
+    void openWindow(const QString &formName);
+    void togglePortal(int kind);
+    void openEasyAppr(const QString &text);
     bool titleEdgePress(QWidget *picture, QEvent *event);
 
-    int FRunMode = RunNone;
-    EnvironmentResult FEnvironment = EnvironmentResult::NoHostIni;
-    bool FFirstShow = false;
-    bool FClosing = false;
-    bool FClosed = false;
-    CopyDataReceiver *FCopyData = nullptr;
-    QList<GlowButton *> FToggles;
+    int m_runMode = RunNone;
+    EnvironmentResult m_environment = EnvironmentResult::NoHostIni;
+    bool m_firstShow = false;
+    bool m_closing = false;
+    bool m_closed = false;
+    CopyDataReceiver *m_copyData = nullptr;
+    QList<GlowButton *> m_toggles;
 };
 
 // The one main bar of the program; null while there is none.

@@ -10,6 +10,7 @@
 #include "panels/DockedPanelPlacement.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QPainter>
 #include <QShowEvent>
 #include <QTableView>
@@ -117,6 +118,12 @@ void DockedPanel::FormCreate()
         if (auto *box = findChild<QWidget *>(name))
             addDragHandle(box, DragRule::StopsWhileLocked);
     }
+    // The panel's title is the caption of its drag group box, the wording it
+    // shows at its top (the frame has no title bar of its own).
+    if (windowTitle().isEmpty() && !m_entry.dragBoxes.isEmpty()) {
+        if (const auto *box = findChild<QGroupBox *>(m_entry.dragBoxes.first()))
+            setWindowTitle(box->title().trimmed());
+    }
     addClosePictures();
     // The frame lines stay above the panel's own controls.
     for (FrameShape *line : findChildren<FrameShape *>(Qt::FindDirectChildrenOnly))
@@ -134,6 +141,7 @@ void DockedPanel::addClosePictures()
         picture->setFixedSize(ClosePictureSize, ClosePictureSize);
         picture->setCursor(Qt::PointingHandCursor);
         picture->setPicture(closeGlyph());
+        picture->setAccessibleName(QStringLiteral("닫기"));
         connect(picture, &QAbstractButton::clicked, this, &QWidget::close);
         box->installEventFilter(this);
         m_closePictures.append(picture);

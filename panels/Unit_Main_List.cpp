@@ -150,6 +150,8 @@ void Tfrm_Main_List::createControls()
     chk1->setObjectName(QStringLiteral("chk1"));
     edt2 = new QLineEdit(grp1);
     edt2->setObjectName(QStringLiteral("edt2"));
+    // The name box is read by the wording beside it.
+    edt2->setAccessibleName(chk1->text());
     edt2->setFixedWidth(100);
     edt2->installEventFilter(this);
     btn1 = new GlowButton(grp1);
@@ -158,7 +160,10 @@ void Tfrm_Main_List::createControls()
     btn1->setPicture(searchGlyph(QColor(32, 87, 128)));
     btn1->setHotPicture(searchGlyph(QColor(0, 120, 215)));
     btn1->setDisabledPicture(searchGlyph(QColor(170, 170, 170)));
-    btn1->setToolTip(QStringLiteral("고객 검색"));
+    // A picture button: it is read out, and its tooltip shows, as the search
+    // it opens.
+    btn1->setAccessibleName(QStringLiteral("고객검색"));
+    btn1->setToolTip(btn1->accessibleName());
     // The customer search comes with its own panel; without it the button
     // has nothing to open.
     btn1->setEnabled(bool(MainListLinks.FindCustomer));
@@ -171,6 +176,9 @@ void Tfrm_Main_List::createControls()
     rldbgrd1 = new DataGrid(grp1);
     rldbgrd1->setObjectName(QStringLiteral("rldbgrd1"));
     setComponentTag(rldbgrd1, 101);
+    // Read out as the list its group box names, without the row count the
+    // caption adds.
+    rldbgrd1->setAccessibleName(kTitle.trimmed());
     rldbgrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
     rldbgrd1->setSelectionMode(QAbstractItemView::SingleSelection);
     rldbgrd1->horizontalHeader()->setSectionsMovable(true);

@@ -4,7 +4,10 @@
 #include "core/Unit_Setting.h"
 #include "core/host/SiteSetting.h"
 #include "core/platform/CodePage.h"
+#include "support/LogCapture.h"
 #include "support/TempDrive.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,38 @@ TEST_F(SettingTest, SaveWritesTheSevenKeysInOrder)
     EXPECT_EQ(CodePage::fromWindows949(drive.readFile(kSettingIni)),
               QStringLiteral("[FormSetting]\r\nFontName=바탕\r\nFontSize=12\r\nScreenMode=2\r\nScreenSize=2\r\n"
                              "CustomMode=1\r\nReload=0\r\nFontDisplay=1\r\n"));
+}
+
+TEST_F(SettingTest, SaveWritesEveryKeyAndReportsAFailureOnce)
+{
+    // A font name the file's code page has no character for: that key is
+    // lost, the six after it are written all the same.
+    TFormSetting.FontName = QStringLiteral("굴림\U0001F600");
+    TFormSetting.ScreenSize = 2;
+    TFormSetting.CustomMode = 1;
+    TFormSetting.Reload = 0;
+    TFormSetting.FontDisplay = 1;
+    {
+        LogCapture log;
+        EXPECT_FALSE(SaveFormSetting());
+        const QStringList warnings = log.lines().filter(QStringLiteral("tolvane.setting"));
+        ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("FontName"))) << warnings[0].toStdString();
+        EXPECT_FALSE(warnings[0].contains(QStringLiteral("FontSize"))) << warnings[0].toStdString();
+    }
+    EXPECT_EQ(CodePage::fromWindows949(drive.readFile(kSettingIni)),
+              QStringLiteral("[FormSetting]\r\nFontSize=12\r\nScreenMode=2\r\nScreenSize=2\r\n"
+                             "CustomMode=1\r\nReload=0\r\nFontDisplay=1\r\n"));
+
+    // Without the program folder no key can be written: one warning for all seven.
+    TFormSetting.FontName = QStringLiteral("굴림");
+    ASSERT_TRUE(QDir(drive.path("RT4400V6/Contents/TolvanePlus")).removeRecursively());
+    LogCapture log;
+    EXPECT_FALSE(SaveFormSetting());
+    const QStringList warnings = log.lines().filter(QStringLiteral("tolvane.setting"));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("FontName")) && warnings[0].contains(QStringLiteral("FontDisplay")))
+        << warnings[0].toStdString();
 }
 
 TEST_F(SettingTest, DefaultsLeaveReloadFontDisplayAndThePharmacyAlone)

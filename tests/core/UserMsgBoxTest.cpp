@@ -1,5 +1,7 @@
 #include "core/Unit_MsgBox.h"
 #include "core/ui/MainForm.h"
+#include "support/AccessibleNames.h"
+#include "support/FakeScreens.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -192,8 +193,8 @@ TEST(UserMsgBox, ALineFeedTurnsTheRestOfItsLineRed)
     EXPECT_EQ(pixelsNear(second, Qt::black), 0);
 
     using Runs = QList<QPair<QColor, QString>>;
-    EXPECT_EQ(TFrmUserMsg::ColoredRuns("\n빨강"), (Runs{{QColor(Qt::red), "빨강"}}));
-    EXPECT_EQ(TFrmUserMsg::ColoredRuns("검정\x0e파랑\x03녹색"),
+    EXPECT_EQ(TFrmUserMsg::coloredRuns("\n빨강"), (Runs{{QColor(Qt::red), "빨강"}}));
+    EXPECT_EQ(TFrmUserMsg::coloredRuns("검정\x0e파랑\x03녹색"),
               (Runs{{QColor(Qt::black), "검정"}, {QColor(Qt::blue), "파랑"},
                     {QColor(0, 128, 0), "녹색"}}));
     EXPECT_EQ(TFrmUserMsg::StripColorCodes(QString("a\nb") + QChar(20) + "c"), "abc");
@@ -273,12 +274,52 @@ TEST(UserMsgBox, ButtonWidthsGrowWithTheLongestCaption)
     EXPECT_EQ(widthsFor("1|2|3|4|5|6|7").size(), 5);
 }
 
-TEST(UserMsgBox, CentredOverTheMainFormAndVerticallyOnItsMonitor)
+namespace {
+
+// Where the box comes up: centred over the main form when it is shown, else
+// on the primary monitor; then vertically centred on the monitor that holds it.
+struct PlacementCase
 {
-    QWidget mainForm;
-    mainForm.setGeometry(100, 50, 800, 98);
-    mainForm.show();
-    setApplicationMainForm(&mainForm);
+    const char *name;
+    QList<QRect> monitors; // the system's order
+    int primary;           // index into monitors
+    enum { NoMainForm, HiddenMainForm, ShownMainForm } mainForm;
+    QRect formPlace;
+    QRect centredOver; // the area the box is centred over
+    int monitor;       // index of the monitor it is centred on vertically
+};
+
+void PrintTo(const PlacementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UserMsgBoxPlacement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+const QRect kCounter(0, 0, 1920, 1080);
+const QRect kBelow(0, 1080, 1920, 1200);
+const QRect kBeside(1920, 0, 1280, 1024);
+const QRect kBar(0, 0, 1174, 98);
+
+} // namespace
+
+TEST_P(UserMsgBoxPlacement, CentredOverTheShownMainFormOrThePrimaryMonitor)
+{
+    const PlacementCase &c = GetParam();
+    QList<ScreenInfo> monitors;
+    for (int i = 0; i < c.monitors.size(); ++i)
+        monitors.append(FakeScreens::screen(c.monitors[i], i == c.primary));
+    FakeScreens screens(monitors);
+    // A main form like the bar: shown, or as the start-up load leaves it
+    // (created, not shown yet).
+    QWidget mainForm(nullptr, Qt::FramelessWindowHint);
+    mainForm.setGeometry(c.formPlace);
+    if (c.mainForm == PlacementCase::ShownMainForm)
+        mainForm.show();
+    if (c.mainForm != PlacementCase::NoMainForm)
+        setApplicationMainForm(&mainForm);
     QRect placed;
     whenBoxShows([&](TFrmUserMsg *box) {
         placed = box->frameGeometry();
@@ -286,9 +327,46 @@ TEST(UserMsgBox, CentredOverTheMainFormAndVerticallyOnItsMonitor)
     });
     ShowUserMsg("확인", "가운데", "확인", 1);
     setApplicationMainForm(nullptr);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_NEAR(placed.center().x(), mainForm.frameGeometry().center().x(), 1);
-    EXPECT_EQ(placed.top(), (screen.height() - placed.height()) / 2);
+
+    ASSERT_TRUE(placed.isValid());
+    const QRect area = c.mainForm == PlacementCase::ShownMainForm ? mainForm.frameGeometry() : c.centredOver;
+    const QRect monitor = c.monitors[c.monitor];
+    EXPECT_NEAR(placed.center().x(), area.center().x(), 1);
+    EXPECT_EQ(placed.top(), monitor.top() + (monitor.height() - placed.height()) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserMsgBoxPlacement,
+    ::testing::Values(
+        PlacementCase{"NoMainForm", {kCounter}, 0, PlacementCase::NoMainForm, {}, kCounter, 0},
+        PlacementCase{"HiddenMainFormAtTheOrigin", {kCounter}, 0, PlacementCase::HiddenMainForm, kBar, kCounter, 0},
+        PlacementCase{"ShownMainForm", {kCounter}, 0, PlacementCase::ShownMainForm, {100, 50, 800, 98}, {}, 0},
+        PlacementCase{"BesideOnTheSecondMonitor", {kCounter, kBeside}, 0, PlacementCase::ShownMainForm,
+                      {2000, 0, 1024, 98}, {}, 1},
+        PlacementCase{"StackedOnTheUpperMonitor", {kCounter, kBelow}, 0, PlacementCase::ShownMainForm, kBar, {}, 0},
+        PlacementCase{"StackedOnTheLowerMonitor", {kCounter, kBelow}, 0, PlacementCase::ShownMainForm,
+                      {0, 1100, 1024, 98}, {}, 1},
+        // The lower monitor is the primary one and first in the list; the upper
+        // one after it begins at the same left edge, but the bar is not on it.
+        PlacementCase{"StackedOnTheLowerMonitorListedFirst", {kBelow, kCounter}, 0, PlacementCase::ShownMainForm,
+                      {0, 1100, 1024, 98}, {}, 0},
+        PlacementCase{"StackedNoMainFormPrimaryBelow", {kCounter, kBelow}, 1, PlacementCase::NoMainForm, {}, kBelow, 1},
+        PlacementCase{"StackedHiddenMainFormPrimaryBelow", {kCounter, kBelow}, 1, PlacementCase::HiddenMainForm, kBar,
+                      kBelow, 1}),
+    [](const ::testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
+
+TEST(UserMsgBox, TheCaptionIsItsTitleAndEveryButtonIsReadByItsCaption)
+{
+    ::testing::AssertionResult named = ::testing::AssertionFailure() << "no box came up";
+    QString title;
+    whenBoxShows([&](TFrmUserMsg *box) {
+        named = namedForScreenReaders(box);
+        title = box->windowTitle();
+        QTest::mouseClick(button(box, 3), Qt::LeftButton);
+    });
+    EXPECT_EQ(ShowUserMsg("프린터 선택", "출력할 프린터를 선택하세요", "라벨1|라벨2|취소", 1), 3);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(title, "프린터 선택");
 }
 
 TEST(UserMsgBox, ASecondBoxFromATimerWhileTheFirstIsUp)

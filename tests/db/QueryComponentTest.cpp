@@ -1,5 +1,5 @@
 #include "DbTestFixture.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"

@@ -13,6 +13,7 @@
 #include "main/Unit_Dummy.h"
 #include "main/Unit_TolvanePlusMain.h"
 #include "standins/webservice/HttpStandin.h"
+#include "support/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -185,6 +186,17 @@ TEST_F(MainBarTest, RunModeDecidesTheHiddenButtons)
     }
 }
 
+TEST_F(MainBarTest, EveryControlAndWindowIsReadByTheWordingAUserSees)
+{
+    createBar(Tfrm_TolvanePlusMain::RunDebug);
+    showBar();
+    EXPECT_TRUE(namedForScreenReaders(bar));
+    EXPECT_EQ(bar->btn3->accessibleName(), QStringLiteral("조회"));
+    EXPECT_EQ(bar->btn_Main_List->accessibleName(), QStringLiteral("조제현황"));
+    ASSERT_TRUE(frm_Dummy);
+    EXPECT_TRUE(namedForScreenReaders(frm_Dummy));
+}
+
 TEST_F(MainBarTest, ToggleButtonsOpenAndCloseTheirWindows)
 {
     link("frm_Main_List");
@@ -312,7 +324,7 @@ TEST_F(MainBarTest, CopyDataCommands)
         SCOPED_TRACE(c.bytes.toStdString());
         createBar(Tfrm_TolvanePlusMain::RunDebug);
         showBar();
-        ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::WindowClass, c.bytes),
+        ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::windowClass, c.bytes),
                   WindowMessages::SendResult::Delivered);
         waitFor([&] { return !bar->isVisible(); }, c.closes ? 3000 : 200);
         EXPECT_EQ(!bar->isVisible(), c.closes);
@@ -323,7 +335,7 @@ TEST_F(MainBarTest, CopyDataCommands)
     createBar(Tfrm_TolvanePlusMain::RunDebug);
     showBar();
     const QByteArray card = "KWT9410123412341234=2512\x1Fxyz";
-    ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::WindowClass, card),
+    ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::windowClass, card),
               WindowMessages::SendResult::Delivered);
     waitFor([&] { return !easyApprTexts.isEmpty(); });
     EXPECT_EQ(easyApprTexts, QStringList{QString::fromLatin1(card)});

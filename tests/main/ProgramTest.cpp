@@ -95,13 +95,13 @@ TEST_F(ProgramTest, DebugRunClosesOnTheCloseCommand)
     ASSERT_TRUE(program.waitForStarted());
     QElapsedTimer clock;
     clock.start();
-    while (!WindowMessages::findWindow(Tfrm_TolvanePlusMain::WindowClass) && clock.elapsed() < 30000
+    while (!WindowMessages::findWindow(Tfrm_TolvanePlusMain::windowClass) && clock.elapsed() < 30000
            && program.state() == QProcess::Running)
         QTest::qWait(50);
     ASSERT_EQ(program.state(), QProcess::Running);
 
     QProcess send;
-    send.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-send"), {Tfrm_TolvanePlusMain::WindowClass, "Close"});
+    send.start(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-send"), {Tfrm_TolvanePlusMain::windowClass, "Close"});
     ASSERT_TRUE(send.waitForFinished(10000));
     EXPECT_EQ(send.exitCode(), 0);
     ASSERT_TRUE(program.waitForFinished(30000));

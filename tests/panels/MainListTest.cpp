@@ -12,6 +12,7 @@
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "standins/host/HostDrive.h"
+#include "support/AccessibleNames.h"
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
@@ -145,6 +146,18 @@ TEST_F(MainListTest, TheSearchListsTheDayNewestSerialFirstAndSelectsTheFirstRow)
     EXPECT_EQ(serials(), (QStringList{"3", "1", "4", "2"}));
     EXPECT_EQ(current(), "2");
     EXPECT_EQ(grid->currentIndex().row(), 3);
+}
+
+TEST_F(MainListTest, EveryControlIsReadByItsOwnWordingNotTheGroupsCaption)
+{
+    open();
+    search();
+    EXPECT_TRUE(namedForScreenReaders(frm_Main_List));
+    EXPECT_EQ(frm_Main_List->windowTitle(), "처방조제현황");
+    EXPECT_EQ(frm_Main_List->btn1->accessibleName(), "고객검색");
+    auto *closePicture = frm_Main_List->grp1->findChild<GlowButton *>("img1");
+    ASSERT_NE(closePicture, nullptr);
+    EXPECT_EQ(closePicture->accessibleName(), "닫기");
 }
 
 TEST_F(MainListTest, TitleClicksSortUpThenDownAndThePollKeepsTheOrder)
