@@ -119,6 +119,18 @@ QString numberOf(const AdoQuery *query, int row, const char *name, const QString
     return FormatFloat(picture, fieldOf(query, row, name).asFloat());
 }
 
+// Whether some line of the other grid holds the drug with another text in
+// the column compared (the texts as the grids show them).
+bool changedIn(const MemoryGrid *other, int codeColumn, const QString &code, int column, const QString &value)
+{
+    const int rows = other->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (other->cells(codeColumn, r) == code && other->cells(column, r) != value)
+            return true;
+    }
+    return false;
+}
+
 Panel *makePanel(QWidget *parent, const char *name)
 {
     auto *panel = new Panel(parent);
@@ -478,16 +490,9 @@ void Tfrm_Main_Detail::styleDrugCell(int column, int row, GridCellStyle &style) 
     if (column != DrugDose && column != DrugTimes && column != DrugDays)
         return;
     // The same column of the earlier lines: dose, times, days.
-    const int pastColumn = column - DrugDose + PastDose;
-    const QString code = rlgrd1->cells(DrugCode, row);
-    const QString value = rlgrd1->cells(column, row);
-    const int earlier = rlgrd2->rowCount();
-    for (int i = 0; i < earlier; ++i) {
-        if (rlgrd2->cells(PastCode, i) == code && rlgrd2->cells(pastColumn, i) != value) {
-            style.background = kChangedBackground;
-            return;
-        }
-    }
+    if (changedIn(rlgrd2, PastCode, rlgrd1->cells(DrugCode, row), column - DrugDose + PastDose,
+                  rlgrd1->cells(column, row)))
+        style.background = kChangedBackground;
 }
 
 void Tfrm_Main_Detail::stylePastCell(int column, int row, GridCellStyle &style) const
@@ -504,16 +509,9 @@ void Tfrm_Main_Detail::stylePastCell(int column, int row, GridCellStyle &style) 
     style.background = kRepeatedBackground;
     if (column != PastDose && column != PastTimes && column != PastDays)
         return;
-    const int drugColumn = column - PastDose + DrugDose;
-    const QString code = rlgrd2->cells(PastCode, row);
-    const QString value = rlgrd2->cells(column, row);
-    const int current = rlgrd1->rowCount();
-    for (int j = 0; j < current; ++j) {
-        if (rlgrd1->cells(DrugCode, j) == code && rlgrd1->cells(drugColumn, j) != value) {
-            style.background = kChangedBackground;
-            return;
-        }
-    }
+    if (changedIn(rlgrd1, DrugCode, rlgrd2->cells(PastCode, row), column - PastDose + DrugDose,
+                  rlgrd2->cells(column, row)))
+        style.background = kChangedBackground;
 }
 
 // ---------------------------------------------------------------- layout

@@ -263,8 +263,21 @@ TEST_F(MainDetailTest, APrescriptionWithoutDrugLinesOrSelection)
     EXPECT_EQ(column(detail->rlgrd2, Detail::PastRepeated), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(detail->edt_tt4->text(), "10,500");
 
-    // A cleared selection empties everything the panel loads.
+    // An empty list clears the selection and leaves the detail as it was;
+    // another count chosen then empties the right pane, and the marks go
+    // with the lines they were compared to.
+    exec("INSERT INTO RT_PRES.PS_SUB_PHARM (PRESERIAL, SUB_SERIAL, DRUGCODE, UNITCODE) VALUES (?, 1, 'D1', '1')",
+         {kNow});
+    load();
+    ASSERT_EQ(column(detail->rlgrd1, Detail::DrugRepeated), QStringList{"Y"});
     TSelectedInfo = {};
+    choose(detail->cbb2, 1);
+    EXPECT_EQ(detail->rlgrd1->rowCount(), 1);
+    EXPECT_EQ(detail->rlgrd2->rowCount(), 0);
+    EXPECT_EQ(detail->cbb1->count(), 0);
+    EXPECT_EQ(column(detail->rlgrd1, Detail::DrugRepeated), QStringList{""});
+
+    // A cleared selection empties everything the panel loads.
     load();
     EXPECT_EQ(detail->rlgrd1->rowCount(), 0);
     EXPECT_EQ(detail->rlgrd2->rowCount(), 0);
