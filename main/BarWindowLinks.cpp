@@ -2,6 +2,7 @@
 // unit adds its entry here when its window exists.
 #include "main/BarWindows.h"
 
+#include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
 
@@ -18,4 +19,20 @@ void LinkBarWindows()
     MainBarLinks.windows.insert(QStringLiteral("frm_Button"),
                                 {FormOpen_Button, [] { return static_cast<QWidget *>(frm_Button.data()); }});
     MainListLinks.ActionBarWindow = [] { return static_cast<QWidget *>(frm_Button.data()); };
+
+    MainBarLinks.windows.insert(QStringLiteral("frm_Main_Detail"),
+                                {FormOpen_Main_Detail, [] { return static_cast<QWidget *>(frm_Main_Detail.data()); }});
+    MainListLinks.DetailWindow = [] { return static_cast<QWidget *>(frm_Main_Detail.data()); };
+    MainListLinks.LoadDrugLines = [] {
+        if (frm_Main_Detail)
+            frm_Main_Detail->LoadDrugLines();
+    };
+    MainListLinks.LoadHistoryList = [] {
+        if (frm_Main_Detail)
+            frm_Main_Detail->LoadHistoryList();
+    };
+    MainListLinks.LoadTotals = [] {
+        if (frm_Main_Detail)
+            frm_Main_Detail->LoadTotals();
+    };
 }

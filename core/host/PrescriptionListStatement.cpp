@@ -1,14 +1,9 @@
 #include "core/host/PrescriptionListStatement.h"
 
-namespace {
-
-// The approvals that count for the list: card approvals of every kind, other
-// companies' card and cash, proxy approvals, and cash receipts that are not
-// the automatic receipt of a cash payment.
-const char *const kCountedApprovals =
-    " (APPR_GUBUN IN ('1','3','4','9','A','D') OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1')) ";
-
-} // namespace
+QString PrescriptionListStatement::countedApprovals()
+{
+    return QStringLiteral(" (APPR_GUBUN IN ('1','3','4','9','A','D') OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1')) ");
+}
 
 QString PrescriptionListStatement::defaultOrderClause()
 {
@@ -87,7 +82,7 @@ QString PrescriptionListStatement::build(bool withCustomer, const QString &order
         "                   MAX(APPR_GUBUN) AS APPR_GUBUN, MAX(AUTOGUBUN) AS AUTOGUBUN, DaeRiSunab "
         "              FROM RT_PRES..CD_SUNAB "
         "             WHERE INDATE BETWEEN :d1 AND :d2 AND ")
-        + QLatin1String(kCountedApprovals)
+        + countedApprovals()
         + QStringLiteral(
             "             GROUP BY CUSCODE, INDATE, PRESERIAL, DaeRiSunab) AS C "
             "   ON A.CUSCODE = C.CUSCODE AND A.INDATE = C.INDATE AND A.PRESERIAL = C.PRESERIAL ");

@@ -21,6 +21,12 @@ public:
     static QString defaultOrderClause();  // " ORDER BY INDATE DESC, DAY_SERIAL DESC "
     static QString previousOrderClause(); // " ORDER BY INDATE DESC, INTIME DESC "
 
+    // The condition on RT_PRES..CD_SUNAB rows that count as paid: card
+    // approvals of every kind, other companies' card and cash, proxy
+    // approvals, and cash receipts that are not the automatic receipt of a
+    // cash payment. The detail's paid amount counts the same rows.
+    static QString countedApprovals();
+
     // The whole statement: the list's sources, with the customer condition
     // when withCustomer, then orderClause (a whole " ORDER BY ..." text),
     // with every run of blanks outside its text literals made one blank.

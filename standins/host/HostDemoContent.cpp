@@ -244,6 +244,23 @@ const TodayVisit kToday[] = {
     {8, "피부염", Pay::CombinedPart, '1', false, -1, 'C'}, // 장민재, a kind the list calls "other"
 };
 
+// Drugs that some of today's regular visits get for the first time, after
+// the lines of their regimen: the detail's comparison with the last visit
+// then shows a drug given again, a changed dose and a new drug side by side.
+struct TodayNewLine
+{
+    int person;
+    const char *drug;
+    double quantity;
+    double timesPerDay;
+    double days;
+    char unitCode;
+};
+
+const TodayNewLine kTodayNewLines[] = {
+    {28, "아스펜장용정100mg", 1, 1, 30, '1'}, // 남기철, also the first line at a double dose
+};
+
 // Today's sales over the counter, each after the prescription of that index.
 struct TodaySale
 {
@@ -410,6 +427,11 @@ private:
             }
             if (visit.doubledLine >= 0)
                 p.doses[size_t(visit.doubledLine)].quantity *= 2;
+            for (const TodayNewLine &added : kTodayNewLines) {
+                if (added.person == visit.person)
+                    p.doses.push_back({drugIndex(added.drug), added.quantity, added.timesPerDay,
+                                       added.days, added.unitCode});
+            }
             indices.push_back(index);
             for (const TodaySale &s : kTodaySales) {
                 if (s.after != int(i))
@@ -484,7 +506,7 @@ private:
             const int visits = m_random.between(2, 5);
             for (int v = 0; v < visits; ++v) {
                 int person = m_random.below(int(all.size()));
-                while (m_people[size_t(person)].birth > date)
+                while (m_people[size_t(person)].birth > date || (ago < 28 && regularToday(person)))
                     person = m_random.below(int(all.size()));
                 int regimen = direct;
                 if (!m_random.chance(4)) {
@@ -515,6 +537,19 @@ private:
         refund.date = openDay(6);
         refund.items.emplace_back(6, -1);
         m_sales.push_back(refund);
+    }
+
+    // Whether the customer comes today for the regular prescription of four
+    // weeks ago: no other visit lies between the two, so the last visit is
+    // the one today's lines are compared with.
+    static bool regularToday(int person)
+    {
+        if (customers()[size_t(person)].chronic < 0)
+            return false;
+        for (const TodayVisit &visit : kToday)
+            if (visit.person == person)
+                return true;
+        return false;
     }
 
     // --- numbers, times, amounts -----------------------------------------

@@ -70,6 +70,35 @@ TEST_F(HostDemoContentTest, TodayHasPrescriptionsWithTheirLinesAndDailySerials)
                        {this->today()}).toInt(), 1);
 }
 
+// The detail compares a prescription with the customer's last one before
+// it: on the demo day one of them shows a drug given again at the same dose,
+// one at a changed dose and a new one side by side.
+TEST_F(HostDemoContentTest, ARegularVisitOfTodayShowsEveryColourOfTheComparison)
+{
+    QSqlDatabase &db = database();
+    const char *last = "(SELECT MAX(B.PRESERIAL) FROM RT_PRES.PS_MAIN B WHERE B.CUSCODE = A.CUSCODE "
+                       " AND B.PRESERIAL < A.PRESERIAL)";
+    const QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM RT_PRES.PS_MAIN A WHERE A.INDATE = ? "
+        " AND EXISTS (SELECT 1 FROM RT_PRES.PS_SUB_PHARM N JOIN RT_PRES.PS_SUB_PHARM P ON P.DRUGCODE = N.DRUGCODE "
+        "   WHERE N.PRESERIAL = A.PRESERIAL AND P.PRESERIAL = %1 "
+        "   AND N.QUAN = P.QUAN AND N.QUAN_TIME = P.QUAN_TIME AND N.DAYS = P.DAYS) "
+        " AND EXISTS (SELECT 1 FROM RT_PRES.PS_SUB_PHARM N JOIN RT_PRES.PS_SUB_PHARM P ON P.DRUGCODE = N.DRUGCODE "
+        "   WHERE N.PRESERIAL = A.PRESERIAL AND P.PRESERIAL = %1 AND N.QUAN <> P.QUAN) "
+        " AND EXISTS (SELECT 1 FROM RT_PRES.PS_SUB_PHARM N WHERE N.PRESERIAL = A.PRESERIAL "
+        "   AND N.DRUGCODE NOT IN (SELECT P.DRUGCODE FROM RT_PRES.PS_SUB_PHARM P WHERE P.PRESERIAL = %1))")
+                            .arg(QLatin1String(last));
+    EXPECT_GE(sqlValue(db, sql, {today()}).toInt(), 1);
+    // A woman gets a drug to avoid in pregnancy again: the detail marks it
+    // in both grids when the list asks about pregnancy for her age.
+    EXPECT_GE(sqlValue(db, QStringLiteral(
+                  "SELECT COUNT(*) FROM RT_PRES.PS_MAIN A JOIN RT_PRES.PS_SUB_PHARM N ON N.PRESERIAL = A.PRESERIAL "
+                  " JOIN RT_DRUG.CD_ETCGOODS G ON G.DRUGCODE = N.DRUGCODE "
+                  " JOIN RT_PRES.PS_SUB_PHARM P ON P.DRUGCODE = N.DRUGCODE AND P.PRESERIAL = %1 "
+                  " WHERE A.INDATE = ? AND G.PGT_GUBUN = '1' AND substr(A.PANUM, 7, 1) IN ('2', '4', '6', '8')")
+                  .arg(QLatin1String(last)), {today()}).toInt(), 1);
+}
+
 TEST_F(HostDemoContentTest, MonitorHasEveryStateAndNothingAfterNow)
 {
     QSqlDatabase &db = database();
