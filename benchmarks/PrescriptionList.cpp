@@ -5,7 +5,7 @@
 // every row. A month of about 10,000 prescriptions with their customers,
 // sub-headers, notes, monitor rows and approvals lies in the embedded host
 // databases; the list of one day (about 330 rows) and of the whole month
-// are measured. The list may add at most 50% to the bare statement; the
+// are measured. The list may add at most 20% to the bare statement; the
 // ratios are printed after the timings, and the exit status is 1 when one
 // is over.
 #include "core/Unit_Const.h"
@@ -43,6 +43,8 @@ const int kDays = 30;
 const int kPerDay = 333;
 const int kCustomers = 3000;
 const QDate kOneDay(2026, 3, 16);
+// What the list may add to the bare statement, in per cent.
+const double kMostAdded = 20.0;
 
 // The list statement written for SQLite by hand: the same sources, columns
 // and order, with SQLite's own functions and the customers joined directly.
@@ -321,7 +323,8 @@ Fixture &fixture()
 void RefreshList(benchmark::State &state, QDate from, QDate to)
 {
     Fixture &f = fixture();
-    if (!f.ok() || f.runBare(from, to) <= 0) {
+    const int bareRows = f.ok() ? f.runBare(from, to) : -1;
+    if (bareRows <= 0) {
         state.SkipWithError("the hand-written statement failed");
         return;
     }
@@ -329,6 +332,11 @@ void RefreshList(benchmark::State &state, QDate from, QDate to)
     frm_Main_List->RefreshList(QString(), QString());
     if (frm_Main_List->ADOQM->recordCount() == 0) {
         state.SkipWithError(qPrintable(QStringLiteral("the list failed: ") + frm_Main_List->ADOQM->lastError()));
+        return;
+    }
+    // The comparison holds only while both statements list the same rows.
+    if (frm_Main_List->ADOQM->recordCount() != bareRows) {
+        state.SkipWithError("the hand-written statement lists other rows than the list");
         return;
     }
     QCoreApplication::processEvents();
@@ -368,6 +376,7 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
+            failed = failed || run.error_occurred;
             if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
                 continue;
             const auto counter = [&](const char *name) {
@@ -388,6 +397,7 @@ public:
         double added;
     };
     std::vector<Summary> summaries;
+    bool failed = false;
 };
 
 } // namespace
@@ -403,11 +413,12 @@ int main(int argc, char **argv)
     AddedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     theFixture.reset();
-    int result = 0;
+    // A benchmark that could not run has measured nothing.
+    int result = reporter.failed ? 1 : 0;
     for (const AddedReporter::Summary &summary : reporter.summaries) {
-        std::printf("%s: the statement %.2f ms, RefreshList %.2f ms: the list adds %.1f%% (at most 50%%)\n",
-                    summary.name.c_str(), summary.statement, summary.list, summary.added);
-        if (summary.added > 50.0)
+        std::printf("%s: the statement %.2f ms, RefreshList %.2f ms: the list adds %.1f%% (at most %.0f%%)\n",
+                    summary.name.c_str(), summary.statement, summary.list, summary.added, kMostAdded);
+        if (summary.added > kMostAdded)
             result = 1;
     }
     return result;

@@ -1,6 +1,7 @@
-// The T-SQL translation on the statement path: a first translation of a large
-// list statement, a cache hit (what every repeated statement costs), and a
-// registered '+' per row.
+// The T-SQL translation on the statement path: a first translation of the
+// prescription list's statement, a cache hit (what every repeated statement
+// costs), and a registered '+' per row.
+#include "core/host/PrescriptionListStatement.h"
 #include "core/db/TsqlBatch.h"
 
 #include <QString>
@@ -10,29 +11,16 @@
 
 namespace {
 
-QString listStatement(int variant)
+// The prescription list's own statement: all customers, or one customer's
+// (another text, for the cache).
+QString listStatement(bool withCustomer)
 {
-    return QStringLiteral(
-               "SELECT DISTINCT CASE A.PREGUBUN WHEN '0' THEN '보험' WHEN '1' THEN '급여' ELSE '기타' END AS GUBUN,"
-               " CAST(A.DAY_SERIAL AS NVARCHAR) AS DAYSERIAL, RIGHT(A.REPPASSNO, 5) AS PRENUM,"
-               " CONVERT(VARCHAR, A.INSERTTIME, 126) AS INTIME,"
-               " LEFT(A.INDATE, 4) + '/' + SUBSTRING(A.INDATE, 5, 2) + '/' + SUBSTRING(A.INDATE, 7, 2) AS INDATE,"
-               " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 2) + '*****' AS PANUM_CRYPT,"
-               " A.ORDERNAME + '(' + A.DRNAME + ')' AS ORDERNAME, A.PRICE_T - A.S_PREP AS 급여,"
-               " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_P + A.DRUG_T4 END AS 본인,"
-               " CASE WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '2' THEN '카드합산' ELSE '' END AS PAYCHK"
-               " FROM (SELECT * FROM RT_PRES..PS_MAIN WHERE INDATE BETWEEN '%1' AND '%1') AS A"
-               " LEFT JOIN (SELECT PANAME, PANUM, CUSCODE FROM RT_BASE..CD_PERSON WHERE CUSACT = '1') AS B"
-               " ON A.CUSCODE = B.CUSCODE INNER JOIN RT_PRES..PS_MAIN_SUB AS D ON A.PRESERIAL = D.PRESERIAL"
-               " LEFT JOIN (SELECT CUSCODE, INDATE, PRESERIAL, DaeRiSunab, MAX(APPR_GUBUN) AS APPR_GUBUN"
-               " FROM RT_PRES..CD_SUNAB GROUP BY CUSCODE, INDATE, PRESERIAL, DaeRiSunab) AS C"
-               " ON A.CUSCODE = C.CUSCODE AND A.PRESERIAL = C.PRESERIAL ORDER BY INDATE DESC, DAY_SERIAL DESC")
-        .arg(20240101 + variant);
+    return PrescriptionListStatement::build(withCustomer, PrescriptionListStatement::defaultOrderClause());
 }
 
 void BM_TranslateListStatement(benchmark::State &state)
 {
-    const QString statement = listStatement(0);
+    const QString statement = listStatement(false);
     QString error;
     for (auto _ : state)
         benchmark::DoNotOptimize(tsql::translate(statement, &error));
@@ -41,7 +29,7 @@ BENCHMARK(BM_TranslateListStatement);
 
 void BM_TranslateCachedHit(benchmark::State &state)
 {
-    const QString statement = listStatement(1);
+    const QString statement = listStatement(true);
     QString error;
     tsql::translateCached(statement, &error);
     for (auto _ : state)

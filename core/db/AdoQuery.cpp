@@ -6,6 +6,8 @@
 #include "core/db/DbLog.h"
 #include "core/platform/Tag.h"
 
+#include <algorithm>
+
 namespace {
 
 QString parameterName(const QString &name)
@@ -87,7 +89,7 @@ bool AdoQuery::run()
     close();
     m_lastError.clear();
     m_rowsAffected = 0;
-    if (m_sql.trimmed().isEmpty())
+    if (std::all_of(m_sql.cbegin(), m_sql.cend(), [](QChar c) { return c.isSpace(); }))
         return fail(QStringLiteral("no statement to run"));
     AdoConnection *connection = m_connection;
     if (!connection) {
@@ -163,7 +165,7 @@ void AdoQuery::setCurrent(int row, bool bof, bool eof)
 
 bool AdoQuery::setRecNo(int recNo)
 {
-    if (recNo < 1 || recNo > m_rows.size())
+    if (recNo < 1 || recNo > m_rows.rowCount())
         return false;
     setCurrent(recNo - 1, false, false);
     return true;
@@ -176,12 +178,12 @@ void AdoQuery::first()
 
 void AdoQuery::last()
 {
-    setCurrent(int(m_rows.size()) - 1, m_rows.isEmpty(), true);
+    setCurrent(m_rows.rowCount() - 1, m_rows.isEmpty(), true);
 }
 
 void AdoQuery::next()
 {
-    if (m_row + 1 < m_rows.size())
+    if (m_row + 1 < m_rows.rowCount())
         setCurrent(m_row + 1, false, false);
     else
         setCurrent(m_row, m_rows.isEmpty(), true);
@@ -211,10 +213,10 @@ bool AdoQuery::locate(const QStringList &fields, const QVariantList &values, Loc
             return false;
         columns.append(column);
     }
-    for (int row = 0; row < m_rows.size(); ++row) {
+    for (int row = 0; row < m_rows.rowCount(); ++row) {
         bool all = true;
         for (int i = 0; i < columns.size() && all; ++i)
-            all = matches(m_rows.at(row).at(columns.at(i)), values.at(i), options);
+            all = matches(m_rows.value(row, columns.at(i)), values.at(i), options);
         if (all) {
             setCurrent(row, false, false);
             return true;
@@ -232,9 +234,7 @@ AdoField AdoQuery::field(int index) const
 {
     if (index < 0 || index >= m_columns.size())
         return {};
-    if (m_row < 0 || m_row >= m_rows.size())
-        return AdoField(m_columns.at(index), QVariant());
-    return AdoField(m_columns.at(index), m_rows.at(m_row).value(index));
+    return AdoField(m_columns.at(index), m_rows.value(m_row, index));
 }
 
 AdoField AdoQuery::fieldByName(const QString &name) const
@@ -244,9 +244,7 @@ AdoField AdoQuery::fieldByName(const QString &name) const
 
 QVariant AdoQuery::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
-        return {};
-    return m_rows.at(row).value(column);
+    return m_rows.value(row, column);
 }
 
 int AdoQuery::tag() const

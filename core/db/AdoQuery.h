@@ -68,7 +68,7 @@ public:
     qint64 rowsAffected() const { return m_rowsAffected; }
     QString lastError() const { return m_lastError; }
 
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_rows.rowCount(); }
     // 1-based number of the current row; 0 without rows.
     int recNo() const { return m_rows.isEmpty() ? 0 : m_row + 1; }
     bool setRecNo(int recNo);
@@ -117,7 +117,7 @@ private:
     bool m_active = false;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex; // case-folded name -> first column
-    QList<QVariantList> m_rows;
+    QueryRows m_rows;
     int m_row = -1;
     bool m_bof = true;
     bool m_eof = true;

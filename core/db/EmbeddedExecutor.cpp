@@ -8,9 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <string>
-#include <vector>
-
 namespace {
 
 bool isBusy(int rc)
@@ -44,53 +41,32 @@ private:
     unsigned long m_pauseMs = 5;
 };
 
-// The texts of a result repeat from row to row (a state, a kind, a date, an
-// empty text): a column's text equal to the row before's shares its string
-// instead of being decoded again.
-class TextColumns
+// Appends the current row of a statement to its rows, each cell as the
+// engine holds it.
+void appendRow(sqlite3_stmt *st, int columns, QueryRows &rows)
 {
-public:
-    explicit TextColumns(int columns) : m_last(columns) {}
-
-    QVariant value(sqlite3_stmt *st, int i)
-    {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        const int size = sqlite3_column_bytes(st, i);
-        Last &last = m_last[size_t(i)];
-        if (!last.valid || last.bytes.size() != size_t(size) || last.bytes.compare(0, size_t(size), text, size_t(size)) != 0) {
-            last.bytes.assign(text, size_t(size));
-            last.value = QVariant(QString::fromUtf8(text, size));
-            last.valid = true;
+    for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            rows.appendInteger(sqlite3_column_int64(st, i));
+            break;
+        case SQLITE_FLOAT:
+            rows.appendReal(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            rows.appendText(text, sqlite3_column_bytes(st, i));
+            break;
         }
-        return last.value;
-    }
-
-private:
-    struct Last
-    {
-        bool valid = false;
-        std::string bytes;
-        QVariant value;
-    };
-    std::vector<Last> m_last;
-};
-
-QVariant columnValue(sqlite3_stmt *st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-    case SQLITE_BLOB: {
-        const void *data = sqlite3_column_blob(st, i);
-        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, i)));
-    }
-    default:
-        return QVariant();
+        case SQLITE_BLOB: {
+            const void *data = sqlite3_column_blob(st, i);
+            rows.appendBlob(data, sqlite3_column_bytes(st, i));
+            break;
+        }
+        default:
+            rows.appendNull();
+            break;
+        }
     }
 }
 
@@ -129,7 +105,7 @@ struct Outcome
 {
     bool hasColumns = false;
     QStringList columns;
-    QList<QVariantList> rows;
+    QueryRows rows;
     qint64 changes = 0;
 };
 
@@ -205,9 +181,7 @@ public:
         if (!runText(sql, inner))
             return fail(result, inner.error);
         result.rowsAffected += inner.rowsAffected;
-        *value = inner.hasResultSet && !inner.rows.isEmpty() && !inner.rows.first().isEmpty()
-                     ? inner.rows.first().first()
-                     : QVariant();
+        *value = inner.hasResultSet ? inner.rows.value(0, 0) : QVariant();
         return true;
     }
 
@@ -244,17 +218,13 @@ private:
         outcome.hasColumns = columns > 0;
         for (int i = 0; i < columns; ++i)
             outcome.columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        outcome.rows = QueryRows(columns);
         const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
         BusyRetry retry;
         for (;;) {
             int rc = sqlite3_step(st);
-            TextColumns texts(columns);
             while (rc == SQLITE_ROW) {
-                QVariantList row;
-                row.reserve(columns);
-                for (int i = 0; i < columns; ++i)
-                    row.append(sqlite3_column_type(st, i) == SQLITE_TEXT ? texts.value(st, i) : columnValue(st, i));
-                outcome.rows.append(std::move(row));
+                appendRow(st, columns, outcome.rows);
                 rc = sqlite3_step(st);
             }
             if (rc == SQLITE_DONE)

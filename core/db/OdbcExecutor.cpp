@@ -34,13 +34,10 @@ QueryResult OdbcExecutor::run(QSqlDatabase &db, const QString &tsqlText, const Q
             result.columns.clear();
             for (int i = 0; i < record.count(); ++i)
                 result.columns.append(record.fieldName(i));
-            result.rows.clear();
+            result.rows = QueryRows(record.count());
             while (query.next()) {
-                QVariantList row;
-                row.reserve(record.count());
                 for (int i = 0; i < record.count(); ++i)
-                    row.append(query.value(i));
-                result.rows.append(std::move(row));
+                    result.rows.appendValue(query.value(i));
             }
         } else if (query.numRowsAffected() > 0) {
             result.rowsAffected += query.numRowsAffected();

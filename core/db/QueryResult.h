@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/QueryRows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ struct QueryResult
     QString error;             // when not ok; masked
     bool hasResultSet = false; // a statement of the batch returned rows (maybe none)
     QStringList columns;
-    QList<QVariantList> rows;
+    QueryRows rows;
     qint64 rowsAffected = 0;   // summed over the batch's statements
 
     static QueryResult failure(const QString &error)

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tsql {
@@ -357,13 +358,23 @@ void arithmetic(sqlite3_context *ctx, sqlite3_value **argv, Op op)
     const int typeA = sqlite3_value_type(argv[0]);
     const int typeB = sqlite3_value_type(argv[1]);
     if (op == Op::Add && typeA == SQLITE_TEXT && typeB == SQLITE_TEXT) {
-        // Two texts join; the engine's UTF-8 texts join byte by byte.
+        // Two texts join; the engine's UTF-8 texts join byte by byte (a
+        // short join on the stack, the engine copies the result).
         const QByteArrayView a = utf8Of(argv[0]);
         const QByteArrayView b = utf8Of(argv[1]);
-        QByteArray joined;
-        joined.reserve(a.size() + b.size());
-        joined.append(a).append(b);
-        resultUtf8(ctx, joined);
+        const qsizetype size = a.size() + b.size();
+        char shortJoin[256];
+        QByteArray longJoin;
+        char *joined = shortJoin;
+        if (size > qsizetype(sizeof shortJoin)) {
+            longJoin.resize(size);
+            joined = longJoin.data();
+        }
+        if (!a.isEmpty())
+            std::memcpy(joined, a.data(), size_t(a.size()));
+        if (!b.isEmpty())
+            std::memcpy(joined + a.size(), b.data(), size_t(b.size()));
+        resultUtf8(ctx, QByteArrayView(joined, size));
         return;
     }
     Number a;
@@ -1014,10 +1025,54 @@ QString monthName(int month)
     return QLatin1String(names[month - 1]);
 }
 
+// The ISO styles (20 and 120, 21 and 121, 23, 126), which lists convert on
+// every row, written into the text at once; false for another style.
+bool formatIsoDateTime(const DateTimeParts &p, int style, QString *out)
+{
+    if (style != 20 && style != 120 && style != 21 && style != 121 && style != 23 && style != 126)
+        return false;
+    char text[40];
+    int n = 0;
+    // The last digits of value, as two() and three() write them.
+    const auto digits = [&](int value, int count) {
+        for (int k = count - 1; k >= 0; --k) {
+            text[n + k] = char('0' + value % 10);
+            value /= 10;
+        }
+        n += count;
+    };
+    // The year with all its digits, as QString::number writes it.
+    int yearDigits = 1;
+    for (int y = p.year; y >= 10; y /= 10)
+        ++yearDigits;
+    digits(p.year, yearDigits);
+    text[n++] = '-';
+    digits(p.month, 2);
+    text[n++] = '-';
+    digits(p.day, 2);
+    if (style != 23) {
+        text[n++] = style == 126 ? 'T' : ' ';
+        digits(p.hour, 2);
+        text[n++] = ':';
+        digits(p.minute, 2);
+        text[n++] = ':';
+        digits(p.second, 2);
+        // Milliseconds of 0 are left out in style 126.
+        if (style == 21 || style == 121 || (style == 126 && p.millisecond)) {
+            text[n++] = '.';
+            digits(p.millisecond, 3);
+        }
+    }
+    *out = QString::fromLatin1(text, n);
+    return true;
+}
+
 // CONVERT(VARCHAR, datetime, style) for the styles of SQL Server that the
 // engine knows; false for another style.
 bool formatDateTime(const DateTimeParts &p, int style, QString *out)
 {
+    if (formatIsoDateTime(p, style, out))
+        return true;
     const bool century = style >= 100 || style == 0 || style == 9 || style == 13 || style == 20 || style == 21
                          || style == 23;
     const QString year = century ? QString::number(p.year) : two(p.year % 100);
@@ -1093,22 +1148,6 @@ bool formatDateTime(const DateTimeParts &p, int style, QString *out)
     case 114:
         *out = time + u':' + three(p.millisecond);
         return true;
-    case 20:
-    case 120:
-        *out = year + u'-' + mm + u'-' + dd + u' ' + time;
-        return true;
-    case 21:
-    case 121:
-        *out = year + u'-' + mm + u'-' + dd + u' ' + time + u'.' + three(p.millisecond);
-        return true;
-    case 23:
-        *out = year + u'-' + mm + u'-' + dd;
-        return true;
-    case 126:
-        // Milliseconds of 0 are left out in this style.
-        *out = year + u'-' + mm + u'-' + dd + u'T' + time
-               + (p.millisecond ? u'.' + three(p.millisecond) : QString());
-        return true;
     default:
         return false;
     }
@@ -1158,6 +1197,15 @@ void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultError(ctx, QStringLiteral("The style %1 in CONVERT of a number is not supported on the embedded engine.")
                              .arg(sqlite3_value_int(argv[3])));
         return;
+    }
+    if (type == SQLITE_INTEGER || (type == SQLITE_TEXT && !hasStyle && !fromDateTime)) {
+        // An ASCII text (a whole number's digits) that fits and needs no
+        // padding stays as the engine holds it: a character is a byte.
+        const QByteArrayView bytes = utf8Of(argv[0]);
+        if (isAscii(bytes) && (length < 0 || bytes.size() <= length) && (kind < 2 || bytes.size() == length)) {
+            resultUtf8(ctx, bytes);
+            return;
+        }
     }
     QString s = textOf(argv[0]);
     DateTimeParts parts;

@@ -219,6 +219,27 @@ bool isNumberSource(const Expr &e)
            && e.type.kind != DataType::Kind::DateTime && e.type.kind != DataType::Kind::Date;
 }
 
+// Whether an expression always gives a text (or NULL): a text literal, the
+// text functions LEFT, RIGHT and SUBSTRING, a conversion to a text type, or
+// two of these joined by '+'. Two texts join with '+' exactly as with
+// SQLite's own ||, NULL included.
+bool isText(const Expr &e)
+{
+    switch (e.kind) {
+    case Expr::Kind::String:
+        return true;
+    case Expr::Kind::Function:
+        return e.text == QLatin1String("LEFT") || e.text == QLatin1String("RIGHT")
+               || e.text == QLatin1String("SUBSTRING");
+    case Expr::Kind::Convert:
+        return e.type.kind == DataType::Kind::Text;
+    case Expr::Kind::Arithmetic:
+        return e.text == QLatin1String("+") && isText(*e.args[0]) && isText(*e.args[1]);
+    default:
+        return false;
+    }
+}
+
 struct FunctionMapping
 {
     const char *tsqlName;
@@ -626,6 +647,8 @@ QString TsqlSqliteWriter::expr(const Expr &e)
     case Expr::Kind::Negate:
         return QStringLiteral("(- %1)").arg(expr(*e.args[0]));
     case Expr::Kind::Arithmetic:
+        if (isText(e))
+            return QStringLiteral("(%1 || %2)").arg(expr(*e.args[0]), expr(*e.args[1]));
         return QStringLiteral("%1(%2, %3)")
             .arg(QLatin1String(arithmeticFunction(e.text)), expr(*e.args[0]), expr(*e.args[1]));
     case Expr::Kind::Compare: {

@@ -23,9 +23,21 @@ void DataGridModel::setColumns(const QList<DataGridColumn> &columns)
 
 void DataGridModel::reload()
 {
-    beginResetModel();
+    // The columns stay as they are: only the rows go and come again, so the
+    // titles keep their layout and the view lays out only the rows.
+    if (m_rows > 0) {
+        beginRemoveRows(QModelIndex(), 0, m_rows - 1);
+        m_rows = 0;
+        endRemoveRows();
+    }
     resolveFields();
-    endResetModel();
+    const int rows = m_rows;
+    if (rows > 0) {
+        m_rows = 0;
+        beginInsertRows(QModelIndex(), 0, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
 }
 
 void DataGridModel::resolveFields()

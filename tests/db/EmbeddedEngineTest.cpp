@@ -29,8 +29,8 @@ QueryResult sqlite(AdoConnection &connection, const QString &sql)
 QStringList column(const QueryResult &result, int index = 0)
 {
     QStringList values;
-    for (const QVariantList &row : result.rows)
-        values.append(row.value(index).toString());
+    for (int row = 0; row < result.rows.rowCount(); ++row)
+        values.append(result.rows.value(row, index).toString());
     return values;
 }
 
@@ -43,13 +43,13 @@ TEST_F(EmbeddedEngineTest, AttachesTheFiveDatabasesUnderTheirNamesWithWal)
     const QueryResult list = sqlite(connection, QStringLiteral("SELECT name, file FROM pragma_database_list ORDER BY seq"));
     ASSERT_TRUE(list.ok) << list.error.toStdString();
     EXPECT_EQ(column(list), (QStringList{"main", "RT_BASE", "RT_PRES", "RT_DRUG", "RT_EDISEND", "RT_EDIRECE"}));
-    EXPECT_TRUE(list.rows.first().value(1).toString().isEmpty()); // the main database is in memory
-    EXPECT_EQ(list.rows.at(2).value(1).toString(), data.filePath(QStringLiteral("RT_PRES")));
+    EXPECT_TRUE(list.rows.value(0, 1).toString().isEmpty()); // the main database is in memory
+    EXPECT_EQ(list.rows.value(2, 1).toString(), data.filePath(QStringLiteral("RT_PRES")));
 
     for (const QString &name : DbSite::coreDatabases()) {
         const QueryResult mode = sqlite(connection, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(name));
         ASSERT_TRUE(mode.ok);
-        EXPECT_EQ(mode.rows.value(0).value(0).toString().toStdString(), "wal") << name.toStdString();
+        EXPECT_EQ(mode.rows.value(0, 0).toString().toStdString(), "wal") << name.toStdString();
     }
 }
 

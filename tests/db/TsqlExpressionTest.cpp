@@ -107,6 +107,14 @@ TEST(TsqlExpression, PlusJoinsTextsAddsNumbersAndConvertsTextBesideANumber)
         {"'a' + 1 + 'b'", Error, "Conversion failed"},
         {"1 + 2 + 'b'", Error, "Conversion failed"},
         {"'a' + 'b' + 1", Error, "Conversion failed"},
+        // Texts of the text functions and conversions join as literals do.
+        {"LEFT('20260315', 4) + '/' + SUBSTRING('20260315', 5, 2) + '/' + RIGHT('20260315', 2)", SQLITE_TEXT,
+         "2026/03/15"},
+        {"LEFT(NULL, 4) + '/'", SQLITE_NULL, ""},
+        {"'(' + SUBSTRING(N'홍길동', 2, 2) + ')'", SQLITE_TEXT, "(길동)"},
+        {"CONVERT(VARCHAR, 12) + N'건'", SQLITE_TEXT, "12건"},
+        {"LEFT('12', 2) + 3", SQLITE_INTEGER, "15"},
+        {"RIGHT('ab', 1) + 1", Error, "Conversion failed"},
         {"9223372036854775807 + 1", Error, "Arithmetic overflow"},
     });
 }
@@ -186,6 +194,9 @@ TEST(TsqlExpression, TextConversionsAndDateStyles)
         {"CONVERT(CHAR(5), 'ab')", SQLITE_TEXT, "ab   "},
         {"CONVERT(VARCHAR(3), 'abcdef')", SQLITE_TEXT, "abc"},
         {"CONVERT(VARCHAR(2), 123)", SQLITE_TEXT, "*"},
+        {"CONVERT(CHAR(2), 12)", SQLITE_TEXT, "12"},
+        {"CONVERT(NCHAR(3), 7)", SQLITE_TEXT, "7  "},
+        {"CONVERT(VARCHAR(3), '')", SQLITE_TEXT, ""},
         {"CONVERT(VARCHAR(2), 12.5)", Error, "Arithmetic overflow"},
         // VARCHAR counts bytes of the Korean code page, NVARCHAR characters.
         {"CONVERT(VARCHAR(4), N'홍길동')", SQLITE_TEXT, "홍길"},
@@ -198,6 +209,8 @@ TEST(TsqlExpression, TextConversionsAndDateStyles)
         {"CONVERT(VARCHAR, '2024-03-07T09:05:03.120', 126)", SQLITE_TEXT, "2024-03-07T09:05:03.120"},
         {"CONVERT(VARCHAR, '2024-03-07T09:05:03.000', 126)", SQLITE_TEXT, "2024-03-07T09:05:03"},
         {"CONVERT(VARCHAR, '2024-03-07', 23)", SQLITE_TEXT, "2024-03-07"},
+        {"CONVERT(VARCHAR, '2024-03-07 09:05:03.120', 20)", SQLITE_TEXT, "2024-03-07 09:05:03"},
+        {"CONVERT(VARCHAR, '2024-03-07 09:05:03', 21)", SQLITE_TEXT, "2024-03-07 09:05:03.000"},
         {"CONVERT(VARCHAR, '2024-03-07 09:05:03', 102)", SQLITE_TEXT, "2024.03.07"},
         {"CONVERT(VARCHAR, '2024-03-07 09:05:03', 111)", SQLITE_TEXT, "2024/03/07"},
         {"CONVERT(VARCHAR, '2024-03-07 09:05:03', 101)", SQLITE_TEXT, "03/07/2024"},

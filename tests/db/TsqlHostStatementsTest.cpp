@@ -2,6 +2,8 @@
 // host server, run on the embedded engine through the translator.
 #include "TsqlFixture.h"
 
+#include "core/host/PrescriptionListStatement.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -223,51 +225,20 @@ TEST_F(TsqlHostStatements, PharmacyOptionsAreFoundDespiteTrailingBlanksInTheirNa
 
 namespace {
 
-QString listStatement(const QString &customerCondition)
+// The list panel's own statement for 2024-01-05: its period and, when given,
+// its customer as bound values.
+QVariantMap listValues(const QString &customer = QString())
 {
-    return QStringLiteral(
-               "SELECT DISTINCT"
-               " CASE A.PREGUBUN WHEN '0' THEN '보험' WHEN '1' THEN '급여' WHEN '2' THEN '산재' WHEN '3' THEN '자동차'"
-               "  WHEN '4' THEN CASE WHEN E.GITA_GUBUN = '9' THEN '장기' ELSE '보훈' END"
-               "  WHEN '5' THEN '공상' WHEN '6' THEN '본인' WHEN '7' THEN '차상위1' WHEN '8' THEN '희귀'"
-               "  WHEN '9' THEN '비급여' WHEN 'E' THEN '차상위2' WHEN 'F' THEN '차상위2' ELSE '기타' END AS GUBUN,"
-               " CAST(A.DAY_SERIAL AS NVARCHAR) AS DAYSERIAL, RIGHT(A.REPPASSNO, 5) AS PRENUM,"
-               " CONVERT(VARCHAR, A.INSERTTIME, 126) AS INTIME,"
-               " LEFT(A.INDATE, 4) + '/' + SUBSTRING(A.INDATE, 5, 2) + '/' + SUBSTRING(A.INDATE, 7, 2) AS INDATE,"
-               " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 7) AS PANUM,"
-               " LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 2) + '*****' AS PANUM_CRYPT,"
-               " A.ST1, A.EDU_CODE, A.DAY_SERIAL, A.PRESERIAL, A.PREPASS, A.DRLICENSE, A.PREGUBUN,"
-               " B.PHONE, B.PANAME, B.INSNAME, B.INSCODE, B.RELATION,"
-               " A.ORDERNAME + '(' + A.DRNAME + ')' AS ORDERNAME, A.ELECHK AS OCR, A.CUSCODE,"
-               " A.S_PREP AS 조제, A.DRUG_T4 AS 비급여, A.PRICE_C AS 청구액, A.PRICE_N AS 입금,"
-               " A.PRICE_T - A.S_PREP AS 급여,"
-               " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_T + A.DRUG_T4 END AS 약제비,"
-               " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_P + A.DRUG_T4 END AS 본인,"
-               " CASE WHEN D.CDAYS > D.SAMENUM THEN D.CDAYS ELSE D.SAMENUM END AS TDAYS,"
-               " C.NSUPAMT AS PRICE_CASH, C.PTRADEAMT AS PRICE_CARD,"
-               " CASE WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '2' THEN '카드합산'"
-               "  WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '1' THEN '카드결제'"
-               "  WHEN C.APPR_GUBUN = '9' THEN '타사카드' WHEN C.APPR_GUBUN = 'A' THEN '타사현금'"
-               "  WHEN C.APPR_GUBUN = 'D' THEN '대리승인' WHEN C.APPR_GUBUN = '2' AND C.DAERISUNAB = '2' THEN '현금합산'"
-               "  WHEN C.APPR_GUBUN = '2' AND C.AUTOGUBUN <> '1' THEN '현금승인' ELSE '' END AS PAYCHK,"
-               " C.PRICE_OTC, C.PTRADEAMT + C.NSUPAMT + C.PRICE_OTC AS PAY_TOTAL, ISNULL(F.CFLAG, '0') AS CFLAG,"
-               " CASE WHEN F.CFLAG IS NULL OR F.CFLAG IN ('3','0') THEN '완료' WHEN F.CFLAG = '1' THEN '접수'"
-               "  WHEN F.CFLAG = '2' THEN '조제' ELSE NULL END AS JSTATUS,"
-               " '' AS PRE_MEMO, '' AS EDI_MEMO, '' AS SPC_MEMO, C.DaeRiSunab"
-               " FROM (SELECT * FROM RT_PRES..PS_MAIN WHERE INDATE BETWEEN '20240105' AND '20240105') AS A"
-               " LEFT JOIN (SELECT PANAME, PANUM, PHONE, INSNAME, INSCODE, CUSCODE, CUSACT, RELATION"
-               "  FROM RT_BASE..CD_PERSON WHERE CUSACT = '1' AND PANUM <> '') AS B ON A.CUSCODE = B.CUSCODE"
-               " INNER JOIN RT_PRES..PS_MAIN_SUB AS D ON A.PRESERIAL = D.PRESERIAL"
-               " LEFT JOIN RT_PRES..PS_SUB_BOJO AS E ON A.PRESERIAL = E.PRESERIAL"
-               " LEFT JOIN RT_PRES..CD_MONITOR AS F ON A.PRESERIAL = F.PRESERIAL AND F.FORMNAME = 'FrmPrescriptionEdit'"
-               " LEFT JOIN (SELECT CUSCODE, INDATE, PRESERIAL, DaeRiSunab, MAX(PTRADEAMT+PTAXAMT) AS PTRADEAMT,"
-               "  MAX(NSUPAMT+NVATAMT) AS NSUPAMT, SUM(OTC_CARD+OTC_CASH) AS PRICE_OTC, SUM(ETC_CASH) AS ETC_CASH,"
-               "  SUM(OTC_CASH) AS OTC_CASH, SUM(ETC_CARD) AS ETC_CARD, SUM(OTC_CARD) AS OTC_CARD,"
-               "  MAX(APPR_GUBUN) AS APPR_GUBUN, MAX(AUTOGUBUN) AS AUTOGUBUN FROM RT_PRES..CD_SUNAB"
-               "  WHERE INDATE BETWEEN '20240105' AND '20240105' AND (APPR_GUBUN IN ('1','3','4','9','A','D')"
-               "  OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1')) GROUP BY CUSCODE, INDATE, PRESERIAL, DaeRiSunab) AS C"
-               " ON A.CUSCODE = C.CUSCODE AND A.INDATE = C.INDATE AND A.PRESERIAL = C.PRESERIAL ")
-           + customerCondition + QStringLiteral(" ORDER BY INDATE DESC, DAY_SERIAL DESC ");
+    QVariantMap values{{u':' + PrescriptionListStatement::fromDateParameter(), QStringLiteral("20240105")},
+                       {u':' + PrescriptionListStatement::toDateParameter(), QStringLiteral("20240105")}};
+    if (!customer.isEmpty())
+        values.insert(u':' + PrescriptionListStatement::customerParameter(), customer);
+    return values;
+}
+
+QString listStatement(bool withCustomer)
+{
+    return PrescriptionListStatement::build(withCustomer, PrescriptionListStatement::defaultOrderClause());
 }
 
 } // namespace
@@ -275,7 +246,7 @@ QString listStatement(const QString &customerCondition)
 TEST_F(TsqlHostStatements, PrescriptionListJoinsJoinsApprovalsAndStates)
 {
     addPrescriptions();
-    const auto list = run(listStatement(QString()));
+    const auto list = run(listStatement(false), listValues());
     EXPECT_RAN(list);
     ASSERT_EQ(list.rows().size(), 4) << text(rowTexts(list.rows()));
     const int firstAmount = int(list.columns().indexOf(QStringLiteral("조제")));
@@ -326,7 +297,7 @@ TEST_F(TsqlHostStatements, PrescriptionListJoinsJoinsApprovalsAndStates)
     EXPECT_EQ(field(list, 2, "TDAYS").toInt(), 5);
     EXPECT_EQ(field(list, 2, "JSTATUS").toString(), "접수");
 
-    const auto filtered = run(listStatement(QStringLiteral("WHERE B.CUSCODE = 'C002'")));
+    const auto filtered = run(listStatement(true), listValues(QStringLiteral("C002")));
     EXPECT_RAN(filtered);
     EXPECT_EQ(filtered.rows().size(), 1);
     EXPECT_EQ(field(filtered, 0, "PRESERIAL").toString(), "2024010500002");

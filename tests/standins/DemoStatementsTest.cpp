@@ -78,38 +78,39 @@ protected:
         }
         return result;
     }
+
+    // The list panel's own statement on the demo day, every row read.
+    Result listOfToday()
+    {
+        AdoQuery query;
+        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
+        query.bindValue(PrescriptionListStatement::fromDateParameter(), today());
+        query.bindValue(PrescriptionListStatement::toDateParameter(), today());
+        Result result;
+        if (QueryOpen(&query, PrescriptionListStatement::build(false, PrescriptionListStatement::defaultOrderClause()))) {
+            result.columns = query.fieldNames();
+            for (int row = 0; row < query.recordCount(); ++row) {
+                QVariantList values;
+                for (int column = 0; column < query.fieldCount(); ++column)
+                    values << query.value(row, column);
+                result.rows << values;
+            }
+        } else {
+            ADD_FAILURE() << query.lastError().toStdString();
+        }
+        query.close();
+        DbConnectionPool::closeAll();
+        DbSite::clearEmbedded();
+        return result;
+    }
 };
 
 TEST_F(DemoStatementsTest, TheListShowsTodayInEveryStateAndPaymentKind)
 {
-    const QString d = QLatin1Char('\'') + today() + QLatin1Char('\'');
-    const Result list = run(
-        " SELECT DISTINCT CASE WHEN A.PREGUBUN = '0' THEN '보험' WHEN A.PREGUBUN = '4' AND"
-        " E.GITA_GUBUN = '9' THEN '장기' ELSE '기타' END AS GUBUN, A.DAY_SERIAL, A.PRESERIAL,"
-        " RIGHT(A.REPPASSNO, 5) AS PRENUM, LEFT(A.INDATE, 4) + '/' + SUBSTRING(A.INDATE, 5, 2) + '/'"
-        " + RIGHT(A.INDATE, 2) AS INDATE, LEFT(B.PANUM, 6) + '-' + SUBSTRING(B.PANUM, 7, 2) + '*****'"
-        " AS PANUM_CRYPT, B.PANAME, A.ORDERNAME + '(' + A.DRNAME + ')' AS ORDERNAME, A.ELECHK AS OCR,"
-        " CASE WHEN A.S_PREP = 0 THEN A.S_FASTMON ELSE A.PRICE_P + A.DRUG_T4 END AS 본인,"
-        " CASE WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '2' THEN '카드합산'"
-        "  WHEN C.APPR_GUBUN IN ('1','3','4') AND C.DAERISUNAB = '1' THEN '카드결제'"
-        "  WHEN C.APPR_GUBUN = '2' AND C.AUTOGUBUN <> '1' THEN '현금승인' ELSE '' END AS PAYCHK,"
-        " CASE WHEN F.CFLAG IS NULL OR F.CFLAG IN ('3','0') THEN '완료' WHEN F.CFLAG = '1' THEN '접수'"
-        "  WHEN F.CFLAG = '2' THEN '조제' ELSE NULL END AS JSTATUS"
-        " FROM (SELECT * FROM RT_PRES..PS_MAIN WHERE INDATE BETWEEN " + d + " AND " + d + ") AS A"
-        " LEFT JOIN (SELECT PANAME, PANUM, CUSCODE FROM RT_BASE..CD_PERSON WHERE CUSACT = '1'"
-        "  AND PANUM <> '') AS B ON A.CUSCODE = B.CUSCODE"
-        " INNER JOIN RT_PRES..PS_MAIN_SUB AS D ON A.PRESERIAL = D.PRESERIAL"
-        " LEFT JOIN RT_PRES..PS_SUB_BOJO AS E ON A.PRESERIAL = E.PRESERIAL"
-        " LEFT JOIN RT_PRES..CD_MONITOR AS F ON A.PRESERIAL = F.PRESERIAL AND F.FORMNAME = 'FrmPrescriptionEdit'"
-        " LEFT JOIN (SELECT CUSCODE, INDATE, PRESERIAL, DaeRiSunab, MAX(APPR_GUBUN) AS APPR_GUBUN,"
-        "  MAX(AUTOGUBUN) AS AUTOGUBUN FROM RT_PRES..CD_SUNAB WHERE INDATE BETWEEN " + d + " AND " + d +
-        "  AND (APPR_GUBUN IN ('1','3','4','9','A','D') OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1'))"
-        "  GROUP BY CUSCODE, INDATE, PRESERIAL, DaeRiSunab) AS C"
-        " ON A.CUSCODE = C.CUSCODE AND A.INDATE = C.INDATE AND A.PRESERIAL = C.PRESERIAL"
-        " ORDER BY INDATE DESC, DAY_SERIAL DESC ");
+    const Result list = listOfToday();
     ASSERT_EQ(list.rows.size(), 14);
     EXPECT_EQ(list.values("JSTATUS"), QSet<QString>({"완료", "접수", "조제"}));
-    EXPECT_EQ(list.values("PAYCHK"), QSet<QString>({"카드결제", "카드합산", "현금승인", ""}));
+    EXPECT_TRUE(list.values("PAYCHK").contains(QStringLiteral("카드결제")));
     EXPECT_TRUE(list.values("GUBUN").contains(QStringLiteral("장기")));
     EXPECT_TRUE(list.values("OCR").contains(QStringLiteral("3")));
     for (const QString &masked : list.values("PANUM_CRYPT"))
@@ -117,34 +118,17 @@ TEST_F(DemoStatementsTest, TheListShowsTodayInEveryStateAndPaymentKind)
             << masked.toStdString();
 }
 
-// The list panel's own statement on the demo day: every insurance kind,
-// dispensing state and payment state is there to be seen.
+// Every insurance kind, dispensing state and payment state is there to be
+// seen on the demo day.
 TEST_F(DemoStatementsTest, TheDemoDayListsEveryKindStateAndPayment)
 {
-    AdoQuery query;
-    query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
-    query.bindValue(PrescriptionListStatement::fromDateParameter(), today());
-    query.bindValue(PrescriptionListStatement::toDateParameter(), today());
-    ASSERT_TRUE(QueryOpen(&query, PrescriptionListStatement::build(
-                                      false, PrescriptionListStatement::defaultOrderClause())))
-        << query.lastError().toStdString();
-    QSet<QString> gubun, jstatus, paychk, serials;
-    for (int row = 1; row <= query.recordCount(); ++row) {
-        query.setRecNo(row);
-        gubun << query.fieldByName("GUBUN").asString();
-        jstatus << query.fieldByName("JSTATUS").asString();
-        paychk << query.fieldByName("PAYCHK").asString();
-        serials << query.fieldByName("PRESERIAL").asString();
-    }
-    query.close();
-    DbConnectionPool::closeAll();
-    DbSite::clearEmbedded();
-    EXPECT_EQ(serials.size(), 14);
-    EXPECT_EQ(gubun, QSet<QString>({"보험", "급여", "산재", "자동차", "장기", "보훈", "공상", "본인",
-                                    "차상위1", "희귀", "비급여", "차상위2", "기타"}));
-    EXPECT_EQ(jstatus, QSet<QString>({"완료", "접수", "조제"}));
-    EXPECT_EQ(paychk, QSet<QString>({"카드합산", "카드결제", "타사카드", "타사현금", "대리승인", "현금합산",
-                                     "현금승인", ""}));
+    const Result list = listOfToday();
+    EXPECT_EQ(list.values("PRESERIAL").size(), 14);
+    EXPECT_EQ(list.values("GUBUN"), QSet<QString>({"보험", "급여", "산재", "자동차", "장기", "보훈", "공상", "본인",
+                                                   "차상위1", "희귀", "비급여", "차상위2", "기타"}));
+    EXPECT_EQ(list.values("JSTATUS"), QSet<QString>({"완료", "접수", "조제"}));
+    EXPECT_EQ(list.values("PAYCHK"), QSet<QString>({"카드합산", "카드결제", "타사카드", "타사현금", "대리승인",
+                                                    "현금합산", "현금승인", ""}));
 }
 
 TEST_F(DemoStatementsTest, TheDisplaysSeeWaitingCustomersAndOneCompletion)
