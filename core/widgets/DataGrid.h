@@ -31,7 +31,6 @@ public:
     void setQuery(AdoQuery *query);
     // Any other source of rows (not owned); refresh() shows its changes.
     void setRowSource(GridRowSource *source);
-    GridRowSource *rowSource() const { return m_model->source(); }
     void setColumns(const QList<DataGridColumn> &columns);
     const QList<DataGridColumn> &columns() const { return m_model->columns(); }
     // Index of the column of that name; -1 when none.

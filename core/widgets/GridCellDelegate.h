@@ -35,7 +35,6 @@ public:
     void setStyler(GridCellStyler styler) { m_styler = std::move(styler); }
 
     // A column's own font; a column without one uses the grid's font.
-    bool hasColumnFont(int column) const { return m_columnFonts.contains(column); }
     QFont columnFont(int column) const { return m_columnFonts.value(column); }
     void setColumnFont(int column, const QFont &font) { m_columnFonts.insert(column, font); }
     QList<int> columnsWithFont() const { return m_columnFonts.keys(); }
