@@ -173,6 +173,23 @@ protected:
     FakeProcessTable processes;
 };
 
+TEST_F(RefusedStartUpTest, EveryLoginRefusedSaysSoAndEnds)
+{
+    // The engine cannot open the base database it probes every login on.
+    for (const char *file : {"RT4400V6/DATA/RT_BASE.sqlite-wal", "RT4400V6/DATA/RT_BASE.sqlite-shm"})
+        QFile::remove(drive.path(file));
+    ASSERT_TRUE(drive.writeFile("RT4400V6/DATA/RT_BASE.sqlite", QByteArray(4096, 'x')));
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests().size(), 1) << messages.texts().join('/').toStdString();
+    const MessageRequest &m = messages.requests().first();
+    EXPECT_EQ(m.caption, "확인");
+    EXPECT_EQ(m.text, QString::fromUtf8(kNoConnection));
+    EXPECT_EQ(m.icon, 2);
+    EXPECT_FALSE(frm_TolvanePlusMain);
+    EXPECT_FALSE(IniFile(SettingIniPath()).valueExists(kFormSettingSection, "Reload"));
+}
+
 TEST_F(RefusedStartUpTest, RefusedServerNameNamesTheKeyAndEnds)
 {
     IniFile(QStringLiteral("C:\\RT4400V6\\RT4400V6.INI"))
