@@ -130,8 +130,17 @@ namespace LoginChecks {
 
 bool isServerName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,62}$"));
-    return pattern.match(name).hasMatch();
+    // The marks besides '-', '_' and '.' that a NetBIOS name may hold and
+    // that neither end nor change a connection string value, a UNC path or
+    // the instance after the name.
+    static const QString kNameMarks = QStringLiteral("-_.!@#$%^&()~");
+    if (name.isEmpty() || name.size() > 253 || name.startsWith(QLatin1Char('.')))
+        return false;
+    const QList<uint> characters = name.toUcs4();
+    return std::all_of(characters.begin(), characters.end(), [](uint c) {
+        return QChar::isLetterOrNumber(char32_t(c)) || QChar::isMark(char32_t(c))
+               || (c < 0x80 && kNameMarks.contains(QChar(char16_t(c))));
+    });
 }
 
 bool isIPv4Address(const QString &address)
@@ -375,11 +384,6 @@ void TLOGIN_CLASS::startUp()
     // 2. The host INI.
     ReadIni();
 
-    // 3. A blank server is this PC.
-    shared.ComputerName = GetComputerNameStr();
-    if (Server.trimmed().isEmpty())
-        Server = shared.ComputerName;
-
     // Nothing of an earlier start-up stands for this one.
     shared.Query1.reset();
     shared.Query2.reset();
@@ -388,6 +392,24 @@ void TLOGIN_CLASS::startUp()
     shared.Password.clear();
     shared.ServerAddress.clear();
     shared.ConnectionString.clear();
+    shared.DataFolder.clear();
+    shared.ComputerName = GetComputerNameStr();
+
+    // A server the host INI names with what is no computer name is not taken
+    // for this PC: this PC would start the database service and tell the
+    // clients its address as if it were the server.
+    if (m_invalidServer) {
+        ShowUserMsg(QStringLiteral("설정확인"),
+                    HostIniFileName(HostDir) + QStringLiteral("의 [") + kDataPathSection + QStringLiteral("] ")
+                        + kServerKey + QStringLiteral(" 값은 서버 컴퓨터의 이름으로 쓸 수 없습니다.|"
+                                                      "서버 컴퓨터의 이름이나 IP 주소로 고친 뒤 다시 실행해 주십시오."),
+                    QStringLiteral("확인"), 2);
+        return;
+    }
+
+    // 3. A blank server is this PC.
+    if (Server.isEmpty())
+        Server = shared.ComputerName;
     const bool embeddedSite = DbSite::providerIsEmbedded(Provider);
     chooseServiceControl(embeddedSite);
 
@@ -554,13 +576,12 @@ void TLOGIN_CLASS::ReadIni()
     Grade = readText(kUserSection, QStringLiteral("사용등급"), QStringLiteral("A"), 1);
     ResidentNo = readText(kUserSection, QStringLiteral("사용자주민번호"), QString(), 13);
 
-    Server = readText(kDataPathSection, kServerKey, QString(), 0);
-    m_invalidServer = !Server.trimmed().isEmpty() && !LoginChecks::isServerName(Server.trimmed());
+    Server = readText(kDataPathSection, kServerKey, QString(), 0).trimmed();
+    m_invalidServer = !Server.isEmpty() && !LoginChecks::isServerName(Server);
     if (m_invalidServer) {
-        qCWarning(lcLogin) << "the server" << Server << "of the host INI is not a computer name; this PC is used";
+        qCWarning(lcLogin) << "the server" << Server << "of the host INI is not a computer name; the start-up ends";
         Server.clear();
     }
-    Server = Server.trimmed();
 
     ShowMode = readText(kDataPathSection, QStringLiteral("SHOWMODE"), QStringLiteral("1"), 1);
     BackupCount = uint8_t(readNumber(kBackupSection, kBackupCountKey, 15, 0, 255));

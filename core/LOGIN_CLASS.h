@@ -45,9 +45,12 @@
 // service, attach and login steps. Values from outside that enter a
 // connection string, a statement or a path are checked first (a server name
 // must be a computer name, a server address from SERVERIP.txt an IPv4
-// address, a provider a known one, a yearly database a plain name); a value
-// that fails is treated as absent. No password, nor a connection string
-// holding one, is logged or shown.
+// address, a provider a known one, a yearly database a plain name). A server
+// name that fails ends the start-up before step 3 with the message that
+// [DATAPATH] PATH of the host INI cannot be used (caption "설정확인"): no
+// service is started or stopped, no SERVERIP.txt written, no login tried. Any
+// other value that fails is treated as absent. No password, nor a connection
+// string holding one, is logged or shown.
 class TLOGIN_CLASS
 {
 public:
@@ -176,8 +179,13 @@ QString ResolveHostIP(const QString &HostName);
 // Checks of outside values before they enter a connection string, a
 // statement or a path.
 namespace LoginChecks {
-// A computer name or a host name: letters, digits, '-', '_' and '.' (an IPv4
-// address included), 1 to 63 characters, starting with a letter or digit.
+// A name Windows may give a computer (NetBIOS or DNS, an IPv4 address
+// included): letters and digits of any script (Hangul included) with their
+// marks, '-', '_', '.' and the NetBIOS marks ! @ # $ % ^ & ( ) ~; 1 to 253
+// characters, not starting with '.'. Refused is whatever could end or change
+// a connection string value, a UNC path or the instance after the name:
+// blanks, control and format characters, ';', '=', quotes, braces, '\',
+// '/', ':', ',', '*', '?', '<', '>', '|', '[', ']', '+', '`' and the like.
 bool isServerName(const QString &name);
 // A dotted IPv4 address.
 bool isIPv4Address(const QString &address);

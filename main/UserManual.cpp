@@ -3,6 +3,7 @@
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_MsgBox.h"
+#include "core/platform/DesktopOpener.h"
 #include "core/host/HttpClient.h"
 #include "core/host/SiteSetting.h"
 #include "core/platform/HostPath.h"
@@ -53,11 +54,22 @@ void OpenUserManual(HttpClient &client, const QString &browserPath)
             return;
         }
     }
-    if (QFileInfo::exists(local) && !browserPath.trimmed().isEmpty()) {
-        const int error = RunProgram(browserPath.trimmed(), {QFileInfo(local).absoluteFilePath()}, 5, false);
-        if (error != 0)
-            qCWarning(lcManual) << "the browser did not start, system error" << error;
-        return;
+    if (QFileInfo::exists(local)) {
+        const QString file = QFileInfo(local).absoluteFilePath();
+        const QString browser = browserPath.trimmed();
+        if (!browser.isEmpty()) {
+            const int error = RunProgram(browser, {file}, 5, false);
+            if (error == 0)
+                return;
+            qCInfo(lcManual).noquote()
+                << QStringLiteral("the browser %1 did not start (system error %2); the desktop opens the manual")
+                       .arg(browser, QString::number(error));
+        }
+        // Where the login's browser is not installed (every PC but a Windows
+        // one), the desktop's own opener stands for it.
+        if (openWithDesktop(QUrl::fromLocalFile(file)))
+            return;
+        qCWarning(lcManual).noquote() << "the desktop could not open" << file;
     }
     ShowUserMsg(QStringLiteral("확인"), QStringLiteral("사용자매뉴얼을 찾을 수 없습니다."), QStringLiteral("확인"), 3);
 }

@@ -25,19 +25,6 @@ export TOLVANE_DRIVE_C="$demo"
 
 program_dir="$demo/RT4400V6/Contents/TolvanePlus"
 
-# The manual link starts the browser at the path the login names (the
-# Internet Explorer path of a Windows PC); on the demo drive that path leads
-# to this machine's own browser opener, when it has one.
-for ie in "$demo/Program Files (x86)/Internet Explorer/IEXPLORE.EXE" \
-          "$demo/Program Files/Internet Explorer/IEXPLORE.EXE"; do
-  if [ ! -e "$ie" ]; then
-    opener=$(command -v xdg-open || command -v sensible-browser || true)
-    if [ -n "$opener" ]; then
-      mkdir -p "$(dirname "$ie")"
-      ln -sf "$opener" "$ie"
-    fi
-  fi
-done
 records="$demo/standins"
 mkdir -p "$records"
 

@@ -1,5 +1,7 @@
 // The start-up load on a demo host drive: the login, the pharmacy identity,
 // the scan-image folder and the label-printer profiles.
+#include "DbFileSql.h"
+
 #include "core/LOGIN_CLASS.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
@@ -77,18 +79,37 @@ TEST_F(EnvironmentTest, LoadFillsTheRecordsFromTheLoginAndTheHostIni)
     EXPECT_EQ(second.OneSheetOnly, "1");
     EXPECT_EQ(first.DefaultUsagePrint, host.readString(label, "라벨기본용법출력", "1"));
 
-    // A second load replaces the login object.
-    const TLOGIN_CLASS *before = LOGIN_CLASS.get();
-    TPharmSetting.NAME.clear();
+    // A second load runs the whole start-up again: what changed in the host
+    // INI and in the pharmacy's row since the first one is what it loads,
+    // and the server tells its address anew.
+    host.writeString(QStringLiteral("사용자"), QStringLiteral("사용자이름"), QStringLiteral("김약사"));
+    ASSERT_TRUE(DbFileSql::exec(HostDrive::dataFolder(), QStringLiteral("RT_BASE"),
+                                QStringLiteral("UPDATE APT_PHARM SET NAME = '새봄약국'")));
+    ASSERT_TRUE(QFile::remove(drive.path("RT4400V6/Temp/SERVERIP.txt")));
     ASSERT_EQ(InitEnvironment(), EnvironmentResult::Loaded);
-    EXPECT_NE(LOGIN_CLASS.get(), before);
-    EXPECT_EQ(TPharmSetting.NAME, VxPharmINI->NAME);
+    ASSERT_TRUE(LOGIN_CLASS);
+    EXPECT_EQ(LOGIN_CLASS->UserName, "김약사");
+    EXPECT_EQ(TPharmSetting.NAME, "새봄약국");
+    EXPECT_TRUE(QFile::exists(drive.path("RT4400V6/Temp/SERVERIP.txt")));
+    EXPECT_TRUE(messages.requests().isEmpty());
 }
 
-TEST_F(EnvironmentTest, WithoutAWorkingLoginNothingAfterItIsLoaded)
+TEST_F(EnvironmentTest, RefusedLoginLoadsNothingAfterIt)
 {
-    ASSERT_TRUE(QFile::remove(drive.path("RT4400V6/DATA/RT_BASE.sqlite")));
+    // The base database is in place, so the installation check passes, but
+    // it is no database the engine can open: it refuses every login.
+    for (const char *file : {"RT4400V6/DATA/RT_BASE.sqlite-wal", "RT4400V6/DATA/RT_BASE.sqlite-shm"})
+        QFile::remove(drive.path(file));
+    ASSERT_TRUE(drive.writeFile("RT4400V6/DATA/RT_BASE.sqlite", QByteArray(4096, 'x')));
+
     EXPECT_EQ(InitEnvironment(), EnvironmentResult::NoConnection);
+
+    // The start-up went as far as the logins (its shared queries exist) and,
+    // as a refused login does, said nothing.
+    ASSERT_TRUE(LOGIN_CLASS);
+    EXPECT_NE(LoginShared.Query1, nullptr);
+    EXPECT_EQ(LOGIN_CLASS->MainConnection, nullptr);
+    EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join('/').toStdString();
     EXPECT_TRUE(DbConnString.isEmpty());
     EXPECT_FALSE(VxPharmINI);
     EXPECT_TRUE(TPharmSetting.NAME.isEmpty());

@@ -356,21 +356,62 @@ TEST_F(LoginStartupTest, ReadIniCutsAndWriteIniKeepsWhatTheFileHeld)
     EXPECT_EQ(hostIni(section, QStringLiteral("AUTOLOGIN")), QStringLiteral("0"));
 }
 
-TEST_F(LoginStartupTest, InvalidHostValuesAreTreatedAsAbsent)
+TEST_F(LoginStartupTest, RefusedPathEndsTheStartUpWithoutActingAsTheServer)
 {
-    writeHostIni({QStringLiteral("PATH=SERVER01;Initial File Name=C:\\x")});
+    const QString refused[] = {
+        QStringLiteral("SERVER01;Initial File Name=C:\\x"),
+        QStringLiteral("약국 서버"),
+        QStringLiteral("\\\\SERVER01"),
+    };
     makeDatabases(kServerData);
+    // Were this PC taken for the server, it would start its instance.
+    FakeServiceControl::Service &instance = services.service(kServerInstance);
+    instance.states = {ServiceState::Stopped};
+    instance.afterStart = {ServiceState::StartPending, ServiceState::Running};
+    services.service(kLocalInstance).states = {ServiceState::Running};
+    for (const QString &path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        writeHostIni({QStringLiteral("PATH=") + path});
+        messages.clear();
+        services.calls.clear();
+
+        TLOGIN_CLASS &l = login();
+        l.WriteIni(true);
+
+        ASSERT_EQ(messages.requests().size(), 1);
+        const MessageRequest &m = messages.requests().first();
+        EXPECT_EQ(m.kind, MessageRequest::Kind::User);
+        EXPECT_EQ(m.caption, QStringLiteral("설정확인"));
+        EXPECT_EQ(m.text, QStringLiteral("C:\\RT4400V6\\RT4400V6.INI의 [DATAPATH] PATH 값은 서버 컴퓨터의 이름으로 "
+                                         "쓸 수 없습니다.|서버 컴퓨터의 이름이나 IP 주소로 고친 뒤 다시 실행해 주십시오."));
+        EXPECT_EQ(m.buttons, QStringList{QStringLiteral("확인")});
+        EXPECT_EQ(m.icon, 2);
+        EXPECT_TRUE(services.calls.isEmpty()) << services.calls.join(QLatin1Char('/')).toStdString();
+        EXPECT_FALSE(QFile::exists(drive.path(QStringLiteral("RT4400V6/Temp/SERVERIP.txt"))));
+        EXPECT_EQ(l.MainConnection, nullptr);
+        EXPECT_EQ(LoginShared.Query1, nullptr);
+        EXPECT_TRUE(LoginShared.ConnectionString.isEmpty());
+        // The host suite's own value is left as it stands.
+        EXPECT_EQ(hostIni(QStringLiteral("DATAPATH"), QStringLiteral("PATH")), path);
+    }
+}
+
+TEST_F(LoginStartupTest, HangulServerNameIsAClientsServer)
+{
+    const QString data = QStringLiteral("\\\\약국서버\\RT4400V6\\DATA");
+    writeHostIni({QStringLiteral("PATH=약국서버")});
+    makeDatabases(data);
+    resolver.setHost(QStringLiteral("약국서버"), {QStringLiteral("192.168.0.10")});
 
     TLOGIN_CLASS &l = login();
-    l.WriteIni(true);
 
-    // The value is no computer name: this PC serves, and the host suite's
-    // own value is left as it stands.
-    EXPECT_EQ(l.Server, QStringLiteral("COUNTER-PC"));
-    EXPECT_EQ(LoginShared.DataFolder, kServerData);
-    EXPECT_EQ(hostIni(QStringLiteral("DATAPATH"), QStringLiteral("PATH")),
-              QStringLiteral("SERVER01;Initial File Name=C:\\x"));
-    EXPECT_FALSE(l.connectionString().contains(QStringLiteral("Initial File Name")));
+    EXPECT_TRUE(l.isConnected());
+    EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(l.Server, QStringLiteral("약국서버"));
+    EXPECT_EQ(LoginShared.DataFolder, data);
+    EXPECT_EQ(LoginShared.ServerAddress, QStringLiteral("192.168.0.10"));
+    EXPECT_FALSE(services.calls.join(QLatin1Char('\n')).contains(kServerInstance));
+    EXPECT_FALSE(QFile::exists(drive.path(QStringLiteral("RT4400V6/Temp/SERVERIP.txt"))));
 }
 
 TEST_F(LoginStartupTest, UnknownProviderFallsBackToTheDefault)
@@ -381,15 +422,27 @@ TEST_F(LoginStartupTest, UnknownProviderFallsBackToTheDefault)
     EXPECT_EQ(l.Provider, QStringLiteral("SQLNCLI.1;"));
 }
 
+TEST(LoginChecks, ServerNamesAreWhatWindowsAllowsAComputer)
+{
+    const char *accepted[] = {
+        "SERVER01", "pharm-2.local", "192.168.0.10", "약국서버", "약국-PC_2", "DESKTOP-7QK2M1F", "서버.pharm.local",
+        "PC(2)", "ROOM#1", "A$", "x", "Ünïcode-PC", "カウンター", "-LEADING-HYPHEN",
+    };
+    const char *refused[] = {
+        "", "A;B", "A=B", "A'B", "A\"B", "{A}", "A B", "A\tB", "A\x01" "B", "A\u200bB", "\\\\SERVER01", "SERVER/01",
+        "SERVER01\\RT4405", "SERVER01,1433", "tcp:SERVER01", "fe80::1", "A*", "A?", "<A>", "A|B", "[A]", "A+B",
+        "..", ".hidden",
+    };
+    for (const char *name : accepted)
+        EXPECT_TRUE(LoginChecks::isServerName(QString::fromUtf8(name))) << name;
+    for (const char *name : refused)
+        EXPECT_FALSE(LoginChecks::isServerName(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(LoginChecks::isServerName(QString(253, QLatin1Char('a'))));
+    EXPECT_FALSE(LoginChecks::isServerName(QString(254, QLatin1Char('a'))));
+}
+
 TEST(LoginChecks, Values)
 {
-    EXPECT_TRUE(LoginChecks::isServerName(QStringLiteral("SERVER01")));
-    EXPECT_TRUE(LoginChecks::isServerName(QStringLiteral("pharm-2.local")));
-    EXPECT_TRUE(LoginChecks::isServerName(QStringLiteral("192.168.0.10")));
-    EXPECT_FALSE(LoginChecks::isServerName(QStringLiteral("\\\\SERVER01")));
-    EXPECT_FALSE(LoginChecks::isServerName(QStringLiteral("A;B")));
-    EXPECT_FALSE(LoginChecks::isServerName(QStringLiteral("..")));
-    EXPECT_FALSE(LoginChecks::isServerName(QStringLiteral("서버")));
     EXPECT_TRUE(LoginChecks::isIPv4Address(QStringLiteral("10.0.0.255")));
     EXPECT_FALSE(LoginChecks::isIPv4Address(QStringLiteral("10.0.0")));
     EXPECT_FALSE(LoginChecks::isIPv4Address(QStringLiteral("10.0.0.256")));

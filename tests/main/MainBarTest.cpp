@@ -165,7 +165,11 @@ TEST_F(MainBarTest, FirstShowRegistersTheBarAndTheAuxiliaryFormAndDatesToday)
     EXPECT_FALSE(bar->chk1->isChecked());
     EXPECT_EQ(bar->dtp1->date(), QDate::currentDate());
     EXPECT_EQ(bar->dtp2->date(), QDate::currentDate());
-    EXPECT_TRUE(bar->btn3->hasFocus() || QApplication::focusWidget() == nullptr);
+    // The search button has the keyboard focus, also once the bar is active.
+    EXPECT_EQ(bar->focusWidget(), static_cast<QWidget *>(bar->btn3));
+    bar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(bar->btn3));
     // A later show (a restore) registers nothing twice.
     bar->hide();
     bar->show();

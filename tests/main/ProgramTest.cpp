@@ -7,6 +7,7 @@
 #include "core/platform/WindowMessages.h"
 #include "main/ProgramEntry.h"
 #include "main/Unit_TolvanePlusMain.h"
+#include "support/FakeProcessTable.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -141,4 +144,62 @@ TEST_F(MissingHostTest, RunWithoutTheHostIniSaysSoAndEnds)
     messages.clear();
     EXPECT_EQ(RunTolvanePlus(*app, {}), 0);
     EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+// The program on a drive whose start-up ends before a connection.
+class RefusedStartUpTest : public MainDriveTest
+{
+protected:
+    // Runs "RUN" and answers the program's exit status. A start-up that
+    // went on to the message loop is ended there with status 2, so that the
+    // test fails instead of the program running on.
+    int run()
+    {
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        if (!app)
+            return -1;
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [] {
+            if (QThread::currentThread()->loopLevel() > 0)
+                QCoreApplication::exit(2);
+        });
+        stopper.start(50);
+        return RunTolvanePlus(*app, {"RUN"});
+    }
+    static constexpr const char *kNoConnection = "\n데이터베이스에 연결할 수 없습니다.\r"
+                                                 "데이터베이스 서버와 로그인 설정을 확인한 뒤 다시 실행해주세요.\r"
+                                                 "프로그램을 종료합니다.";
+    ScriptedMessagePresenter messages;
+    FakeProcessTable processes;
+};
+
+TEST_F(RefusedStartUpTest, EveryLoginRefusedSaysSoAndEnds)
+{
+    // The engine cannot open the base database it probes every login on.
+    for (const char *file : {"RT4400V6/DATA/RT_BASE.sqlite-wal", "RT4400V6/DATA/RT_BASE.sqlite-shm"})
+        QFile::remove(drive.path(file));
+    ASSERT_TRUE(drive.writeFile("RT4400V6/DATA/RT_BASE.sqlite", QByteArray(4096, 'x')));
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests().size(), 1) << messages.texts().join('/').toStdString();
+    const MessageRequest &m = messages.requests().first();
+    EXPECT_EQ(m.caption, "확인");
+    EXPECT_EQ(m.text, QString::fromUtf8(kNoConnection));
+    EXPECT_EQ(m.icon, 2);
+    EXPECT_FALSE(frm_TolvanePlusMain);
+    EXPECT_FALSE(IniFile(SettingIniPath()).valueExists(kFormSettingSection, "Reload"));
+}
+
+TEST_F(RefusedStartUpTest, RefusedServerNameNamesTheKeyAndEnds)
+{
+    IniFile(QStringLiteral("C:\\RT4400V6\\RT4400V6.INI"))
+        .writeString(QStringLiteral("DATAPATH"), QStringLiteral("PATH"), QStringLiteral("SERVER01;Initial Catalog=x"));
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests().size(), 2) << messages.texts().join('/').toStdString();
+    EXPECT_EQ(messages.requests().at(0).caption, "설정확인");
+    EXPECT_TRUE(messages.requests().at(0).text.contains("[DATAPATH] PATH"));
+    EXPECT_EQ(messages.requests().at(1).text, QString::fromUtf8(kNoConnection));
+    EXPECT_FALSE(QFile::exists(drive.path("RT4400V6/Temp/SERVERIP.txt")));
+    EXPECT_FALSE(frm_TolvanePlusMain);
 }

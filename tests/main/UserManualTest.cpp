@@ -1,8 +1,10 @@
 // The user-manual link: download when missing, the browser started with the
-// file as its argument, and the two messages.
+// file as its argument, the desktop's opener where the browser is not there,
+// and the two messages.
 #include "MainTestDrive.h"
 
 #include "core/Unit_Setting.h"
+#include "core/platform/DesktopOpener.h"
 #include "core/host/HttpClient.h"
 #include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
@@ -14,8 +16,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 
 namespace {
+
+// The desktop's opener for the test: records the documents, answers `takes`.
+class RecordingOpener : public DesktopOpener
+{
+public:
+    RecordingOpener() { setDesktopOpener(this); }
+    ~RecordingOpener() override { setDesktopOpener(nullptr); }
+    bool openUrl(const QUrl &url) override
+    {
+        urls.append(url);
+        return takes;
+    }
+    QList<QUrl> urls;
+    bool takes = true;
+};
 
 class UserManualTest : public MainDriveTest
 {
@@ -48,6 +66,7 @@ protected:
     HttpStandin server;
     HttpClient client;
     ScriptedMessagePresenter messages;
+    RecordingOpener desktop;
     QString browser;
 };
 
@@ -62,6 +81,7 @@ TEST_F(UserManualTest, MissingManualIsFetchedAndOpenedInTheBrowser)
     EXPECT_EQ(drive.readFile("RT4400V6/Contents/TolvanePlus/tolvaneManual.mht"), "MIME-Version: 1.0\r\n");
     EXPECT_EQ(browserArguments(), QFileInfo(manualFile()).absoluteFilePath().toUtf8() + "\n");
     EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_TRUE(desktop.urls.isEmpty());
 
     // Present: not fetched again.
     OpenUserManual(client, browser);
@@ -81,14 +101,45 @@ TEST_F(UserManualTest, FailedDownloadSaysSoAndSavesNothing)
     EXPECT_EQ(m.icon, 3);
     EXPECT_FALSE(QFileInfo::exists(manualFile()));
     EXPECT_FALSE(QFileInfo::exists(drive.path("browser.args")));
+    EXPECT_TRUE(desktop.urls.isEmpty());
 }
 
-TEST_F(UserManualTest, NoBrowserPathMeansNoManualToShow)
+TEST_F(UserManualTest, WithoutAWorkingBrowserTheDesktopOpensTheManual)
 {
+    // A file that is there but is no program it can start.
+    drive.writeFile("not-a-program", "text");
+    struct Case
+    {
+        const char *name;
+        QString browserPath;
+        bool desktopTakes; // else the message shows
+    };
+    const QString windowsBrowser = QStringLiteral("C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE");
+    const Case cases[] = {
+        {"browser of a Windows PC", windowsBrowser, true},
+        {"browser that does not start", drive.path("not-a-program"), true},
+        {"no browser path", QStringLiteral("  "), true},
+        {"browser missing, desktop refuses", windowsBrowser, false},
+        {"no browser path, desktop refuses", QString(), false},
+    };
     drive.writeFile("RT4400V6/Contents/TolvanePlus/tolvaneManual.mht", "manual");
-    OpenUserManual(client, QStringLiteral("  "));
-    ASSERT_EQ(messages.requests().size(), 1);
-    EXPECT_EQ(messages.requests().first().text, "사용자매뉴얼을 찾을 수 없습니다.");
-    EXPECT_EQ(messages.requests().first().icon, 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.urls.clear();
+        desktop.takes = c.desktopTakes;
+        messages.clear();
+        OpenUserManual(client, c.browserPath);
+        EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manualFile()).absoluteFilePath())});
+        if (c.desktopTakes) {
+            EXPECT_TRUE(messages.requests().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.requests().size(), 1);
+        const MessageRequest &m = messages.requests().first();
+        EXPECT_EQ(m.caption, "확인");
+        EXPECT_EQ(m.text, "사용자매뉴얼을 찾을 수 없습니다.");
+        EXPECT_EQ(m.buttons, QStringList{"확인"});
+        EXPECT_EQ(m.icon, 3);
+    }
     EXPECT_TRUE(server.requests().isEmpty());
 }
