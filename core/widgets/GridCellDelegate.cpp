@@ -1,5 +1,6 @@
 #include "core/widgets/GridCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -48,6 +49,22 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem *option,
     option->palette.setColor(QPalette::Text, style.textColor);
     option->font.setBold(style.bold);
     option->text = style.text;
+}
+
+GridCellStyle GridCellDelegate::drawnStyle(const QAbstractItemView *view, const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.font = view->font();
+    option.widget = view;
+    initStyleOption(&option, index);
+    GridCellStyle style;
+    style.background = option.backgroundBrush.style() == Qt::NoBrush ? option.palette.color(QPalette::Base)
+                                                                     : option.backgroundBrush.color();
+    style.textColor = option.palette.color(QPalette::Text);
+    style.bold = option.font.bold();
+    style.text = option.text;
+    return style;
 }
 
 void applyRealGridLook(QTableView *grid, GridCellDelegate *delegate, const QString &fontName,
