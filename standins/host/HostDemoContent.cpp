@@ -654,6 +654,14 @@ private:
             if (chosen)
                 chosen->pay = rare[k];
         }
+        // A card sale of last week cancelled at the counter and approved again.
+        for (Sale &s : m_sales) {
+            if (s.pay == Pay::Card && s.received > 0 && s.date <= m_today.addDays(-3)
+                && s.date >= m_today.addDays(-9)) {
+                s.pay = Pay::CardCancelledAgain;
+                break;
+            }
+        }
     }
 
     int &seconds(const std::pair<bool, int> &event)
@@ -1125,13 +1133,25 @@ private:
                 writeCombinedCash(s, *person, paid);
                 continue;
             }
-            if (s.pay == Pay::Card)
+            if (s.pay == Pay::CardCancelledAgain) {
+                Values row = cardRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3');
+                assign(row, "APPR_GUBUN", u("5"));
+                assign(row, "OTC_CARD", 0);
+                assign(row, "OTC_PAPER", s.received);
+                assign(row, "pCANCEL_NUM", m_random.digits<QString>(8));
+                assign(row, "CANCEL_DATE", at(s.date, later(s.date, paid, 4))
+                                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                m_rows.insert("RT_PRES.CD_SUNAB", row);
+                m_rows.insert("RT_PRES.CD_SUNAB",
+                              cardRow(code, s.date, s.serial, s.number, 0, s.received, later(s.date, paid, 6), '3'));
+            } else if (s.pay == Pay::Card) {
                 m_rows.insert("RT_PRES.CD_SUNAB",
                               cardRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3'));
-            else if (s.pay == Pay::CashReceipt)
+            } else if (s.pay == Pay::CashReceipt) {
                 m_rows.insert("RT_PRES.CD_SUNAB",
                               cashRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3',
                                       identityOf(person), false));
+            }
         }
     }
 
