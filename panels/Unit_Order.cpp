@@ -7,6 +7,7 @@
 #include "core/platform/Tag.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/GlowButton.h"
+#include "core/widgets/GridCellDelegate.h"
 #include "core/widgets/Panel.h"
 #include "panels/SearchButtonPicture.h"
 #include "panels/Unit_FindDrug.h"
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 QPointer<Tfrm_Order> frm_Order;
@@ -59,11 +61,10 @@ const Grouping &grouping(int index)
     return kGroupings[index >= 0 && index < int(std::size(kGroupings)) ? index : 0];
 }
 
-QFont gridFont(bool bold = false)
+QFont gridFont()
 {
     QFont font(QStringLiteral("나눔고딕"));
     font.setPixelSize(13);
-    font.setBold(bold);
     return font;
 }
 
@@ -215,6 +216,18 @@ void Tfrm_Order::createControls()
         advclmngrd1->setColumnWidth(column, widths[column]);
     advclmngrd1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     advclmngrd1->setColumnHidden(kMarkColumn, true);
+    // A row that holds "TT" in its hidden column is a group's header: drawn
+    // bold, its merged first cell left-aligned. Column 0 of the lines is
+    // aligned as the grouping says.
+    auto *look = new GridCellDelegate(advclmngrd1);
+    look->setStyler([this](int column, int row, GridCellStyle &style) {
+        const QTableWidgetItem *mark = advclmngrd1->item(row, kMarkColumn);
+        const bool header = mark && mark->text() == kHeaderMark;
+        style.bold = header;
+        if (column == 0)
+            style.alignment = header ? Qt::AlignLeft | Qt::AlignVCenter : m_firstAlignment;
+    });
+    advclmngrd1->setItemDelegate(look);
     advclmngrd1->setColumnAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     advclmngrd1->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     advclmngrd1->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -269,11 +282,13 @@ void Tfrm_Order::setGroupingTitles(int index)
     const Grouping &g = grouping(index);
     advclmngrd1->setCells(0, 0, QString::fromUtf8(g.titleFirst));
     advclmngrd1->setCells(1, 0, QString::fromUtf8(g.titleSecond));
-    advclmngrd1->setColumnAlignment(0, g.firstAlignment);
+    m_firstAlignment = g.firstAlignment;
 }
 
 void Tfrm_Order::LoadReceipts(const QString &Code)
 {
+    // The hourglass shows while the statement runs; the grid paints when the
+    // event loop comes back.
     setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
@@ -282,22 +297,13 @@ void Tfrm_Order::LoadReceipts(const QString &Code)
     qry1->bindValue(QStringLiteral("d1"), ymd(dtp1->date()));
     qry1->bindValue(QStringLiteral("d2"), ymd(dtp2->date()));
     qry1->bindValue(QStringLiteral("drugcode"), withDrug ? Code : QString());
-    const QString sql = receiptsStatement(index, withDrug);
-
     setGroupingTitles(index);
-    advclmngrd1->setUpdatesEnabled(false);
-    advclmngrd1->clearSpans();
-    advclmngrd1->clearNormalCells();
-    advclmngrd1->setGridRowCount(2);
-    if (QueryOpen(qry1, sql))
-        fillGrid(index);
-    advclmngrd1->setUpdatesEnabled(true);
-
+    const bool found = QueryOpen(qry1, receiptsStatement(index, withDrug));
+    fillGrid(index, found);
     unsetCursor();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Tfrm_Order::fillGrid(int index)
+void Tfrm_Order::fillGrid(int index, bool found)
 {
     const Grouping &g = grouping(index);
     const int keyField = qry1->columnIndex(QLatin1String(g.key));
@@ -306,57 +312,69 @@ void Tfrm_Order::fillGrid(int index)
     const int secondField = qry1->columnIndex(QLatin1String(g.lineSecond));
     const int quantityField = qry1->columnIndex(QStringLiteral("WH_NM_ITEM"));
     const int amountField = qry1->columnIndex(QStringLiteral("WH_MY_AMOUNT"));
-    const QFont bold = gridFont(true);
     const QString indent = g.firstIndented ? QStringLiteral(" ") : QString();
-
-    // Exactly 1 + lines + 2 x groups - 1 rows: a header per group and an
-    // empty row before every header but the first.
-    int groups = 0;
-    QString key;
-    for (int r = 0; r < qry1->recordCount(); ++r) {
-        const QString next = qry1->value(r, keyField).toString();
-        if (r == 0 || next != key)
-            ++groups;
-        key = next;
-    }
-    const int lines = qry1->recordCount();
-    advclmngrd1->setGridRowCount(1 + lines + 2 * groups - 1);
+    const int lines = found ? qry1->recordCount() : 0;
 
     // The first result row always opens a group, whatever its key (an empty
     // supplier code sorts first and would otherwise leave its lines without
-    // a header, its total nowhere).
-    int row = 1;
-    int headerRow = 0;
-    double total = 0;
+    // a header, their total nowhere).
+    QList<int> groupStarts;
+    QString key;
     for (int r = 0; r < lines; ++r) {
-        const QString next = qry1->value(r, keyField).toString();
-        if (r == 0 || next != key) {
-            if (r > 0)
-                ++row; // the empty row before the header
-            key = next;
-            headerRow = row;
-            total = 0;
-            advclmngrd1->setSpan(row - 1, 0, 1, 3);
-            advclmngrd1->setCells(0, row, QLatin1Char(' ') + qry1->value(r, headerField).toString().trimmed()
-                                              + kHeaderRule);
-            advclmngrd1->setCells(kMarkColumn, row, kHeaderMark);
-            if (QTableWidgetItem *cell = advclmngrd1->item(row - 1, 0)) {
-                cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                cell->setFont(bold);
-            }
-            ++row;
-        }
-        const double amount = qry1->value(r, amountField).toDouble();
-        advclmngrd1->setCells(0, row, indent + qry1->value(r, firstField).toString());
-        advclmngrd1->setCells(1, row, qry1->value(r, secondField).toString());
-        advclmngrd1->setCells(2, row, FormatFloat(kNumberPicture, qry1->value(r, quantityField).toDouble()));
-        advclmngrd1->setCells(3, row, FormatFloat(kNumberPicture, amount));
-        total += amount;
-        advclmngrd1->setCells(3, headerRow, FormatFloat(kNumberPicture, total));
-        if (QTableWidgetItem *cell = advclmngrd1->item(headerRow - 1, 3))
-            cell->setFont(bold);
-        ++row;
+        QString next = qry1->value(r, keyField).toString();
+        if (r == 0 || next != key)
+            groupStarts.append(r);
+        key = std::move(next);
     }
+    const int groups = int(groupStarts.size());
+
+    // Exactly 1 + lines + 2 x groups - 1 rows: a header per group and an
+    // empty row before every header but the first; the title row and one
+    // empty row without receipts. Every cell below the title row is written
+    // anew (the cells of the rows kept are reused), with the model quiet,
+    // and the grid shown together after.
+    advclmngrd1->clearSpans();
+    advclmngrd1->setGridRowCount(groups > 0 ? 1 + lines + 2 * groups - 1 : 2);
+    {
+        const QSignalBlocker quiet(advclmngrd1->model());
+        const auto clear = [this](int column, int row) {
+            QTableWidgetItem *cell = advclmngrd1->item(row - 1, column);
+            if (cell && !cell->text().isEmpty())
+                cell->setText(QString());
+        };
+        const auto clearRow = [&clear](int row, int from, int to) {
+            for (int column = from; column <= to; ++column)
+                clear(column, row);
+        };
+        if (groups == 0)
+            clearRow(1, 0, kMarkColumn);
+        int row = 1;
+        for (int group = 0; group < groups; ++group) {
+            if (group > 0)
+                clearRow(row++, 0, kMarkColumn); // the empty row before the header
+            const int first = groupStarts.at(group);
+            const int end = group + 1 < groups ? groupStarts.at(group + 1) : lines;
+            const int headerRow = row++;
+            double total = 0;
+            for (int r = first; r < end; ++r, ++row) {
+                const double amount = qry1->value(r, amountField).toDouble();
+                advclmngrd1->setCells(0, row, indent + qry1->value(r, firstField).toString());
+                advclmngrd1->setCells(1, row, qry1->value(r, secondField).toString());
+                advclmngrd1->setCells(2, row, FormatFloat(kNumberPicture, qry1->value(r, quantityField).toDouble()));
+                advclmngrd1->setCells(3, row, FormatFloat(kNumberPicture, amount));
+                clear(kMarkColumn, row);
+                total += amount;
+            }
+            // Only amounts are totalled, not quantities.
+            advclmngrd1->setCells(0, headerRow,
+                                  QLatin1Char(' ') + qry1->value(first, headerField).toString().trimmed() + kHeaderRule);
+            clearRow(headerRow, 1, 2);
+            advclmngrd1->setCells(3, headerRow, FormatFloat(kNumberPicture, total));
+            advclmngrd1->setCells(kMarkColumn, headerRow, kHeaderMark);
+            advclmngrd1->setSpan(headerRow - 1, 0, 1, 3);
+        }
+    }
+    advclmngrd1->viewport()->update();
 }
 
 bool Tfrm_Order::eventFilter(QObject *watched, QEvent *event)

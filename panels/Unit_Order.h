@@ -60,7 +60,9 @@ protected:
 private:
     void createControls();
     void setGroupingTitles(int grouping);
-    void fillGrid(int grouping);
+    void fillGrid(int grouping, bool found);
+
+    Qt::Alignment m_firstAlignment = Qt::AlignCenter;
 };
 
 // The stock receipt panel of the program; null until it is first opened.

@@ -43,12 +43,14 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem *option,
                                            : option->palette.color(QPalette::Text);
     style.bold = option->font.bold();
     style.text = option->text;
+    style.alignment = option->displayAlignment;
     m_styler(index.column(), index.row(), style);
 
     option->backgroundBrush = style.background;
     option->palette.setColor(QPalette::Text, style.textColor);
     option->font.setBold(style.bold);
     option->text = style.text;
+    option->displayAlignment = style.alignment;
 }
 
 GridCellStyle GridCellDelegate::drawnStyle(const QAbstractItemView *view, const QModelIndex &index) const
@@ -64,6 +66,7 @@ GridCellStyle GridCellDelegate::drawnStyle(const QAbstractItemView *view, const 
     style.textColor = option.palette.color(QPalette::Text);
     style.bold = option.font.bold();
     style.text = option.text;
+    style.alignment = option.displayAlignment;
     return style;
 }
 

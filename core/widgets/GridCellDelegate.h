@@ -18,6 +18,7 @@ struct GridCellStyle
     QColor textColor;
     bool bold = false;
     QString text;
+    Qt::Alignment alignment;
 };
 
 // Called for every cell that is drawn: column and row (data rows from 0).

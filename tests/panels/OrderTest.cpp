@@ -8,6 +8,7 @@
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
+#include "core/widgets/GridCellDelegate.h"
 #include "panels/Unit_FindDrug.h"
 #include "panels/Unit_Order.h"
 #include "standins/host/HostDrive.h"
@@ -84,11 +85,13 @@ protected:
         return rows;
     }
 
-    bool bold(int column, int row) const
+    // How a cell is drawn.
+    GridCellStyle drawn(int column, int row) const
     {
-        const QTableWidgetItem *cell = grid()->item(row - 1, column);
-        return cell && cell->font().bold();
+        const auto *look = qobject_cast<GridCellDelegate *>(grid()->itemDelegate());
+        return look ? look->drawnStyle(grid(), grid()->model()->index(row - 1, column)) : GridCellStyle();
     }
+    bool bold(int column, int row) const { return drawn(column, row).bold; }
 
     void chooseGrouping(int index)
     {
@@ -169,10 +172,12 @@ TEST_F(OrderTest, EachGroupingListsItsGroupsUnderBoldHeadersWithTheirTotals)
             }
         }
     }
-    // Column 0 is centred, in the date grouping left-aligned.
-    EXPECT_TRUE(grid()->item(1, 0)->textAlignment() & Qt::AlignLeft);
+    // Column 0 of the lines is centred, in the date grouping left-aligned;
+    // a header's merged cell is left-aligned.
+    EXPECT_TRUE(drawn(0, 2).alignment & Qt::AlignLeft);
     chooseGrouping(0);
-    EXPECT_TRUE(grid()->item(1, 0)->textAlignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(drawn(0, 2).alignment & Qt::AlignHCenter);
+    EXPECT_TRUE(drawn(0, 1).alignment & Qt::AlignLeft);
 }
 
 TEST_F(OrderTest, TheDrugBoxNarrowsTheListToTheChosenDrugUntilTheNextSearch)
