@@ -104,9 +104,13 @@ Tfrm_FindDrug::Tfrm_FindDrug(QWidget *parent)
     rldbgrd1 = new DataGrid(this);
     rldbgrd1->setObjectName(QStringLiteral("rldbgrd1"));
     rldbgrd1->setAccessibleName(QStringLiteral("약품검색"));
-    QFont gridFont(QStringLiteral("굴림"));
+    // Where the form's face is missing, the Korean face the program ships with.
+    QFont gridFont;
+    gridFont.setFamilies({QStringLiteral("굴림"), QStringLiteral("NanumGothic")});
     gridFont.setPixelSize(15);
     rldbgrd1->setFont(gridFont);
+    rldbgrd1->verticalHeader()->setMinimumSectionSize(1);
+    rldbgrd1->verticalHeader()->setDefaultSectionSize(20);
     rldbgrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
     rldbgrd1->setSelectionMode(QAbstractItemView::SingleSelection);
     rldbgrd1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
