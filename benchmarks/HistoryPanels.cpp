@@ -25,12 +25,13 @@
 #include "standins/host/HostDatabases.h"
 #include "standins/host/ScopedConnection.h"
 
+#include "BareStatements.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -39,8 +40,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -92,29 +91,7 @@ QString ymd(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// A deterministic sequence for the generated month.
-class Sequence
-{
-public:
-    int below(int n)
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return int((m_state >> 33) % uint64_t(n));
-    }
-
-private:
-    uint64_t m_state = 20260331;
-};
-
-bool insert(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (query.exec())
-        return true;
-    std::fprintf(stderr, "insert failed: %s\n", qPrintable(query.lastError().text()));
-    return false;
-}
+using bench::insert;
 
 QStringList column(QSqlDatabase &db, const char *sql)
 {
@@ -136,7 +113,7 @@ bool fillMonth(QSqlDatabase &db)
     const QStringList customers = column(db, "SELECT CUSCODE FROM RT_BASE.CD_PERSON");
     if (drugs.isEmpty() || suppliers.isEmpty() || units.isEmpty() || customers.isEmpty())
         return false;
-    Sequence random;
+    bench::Sequence random(20260331);
     if (!db.transaction())
         return false;
     QSqlQuery receipt(db), sale(db), item(db), approval(db);
@@ -195,44 +172,13 @@ bool fillMonth(QSqlDatabase &db)
     return ok && db.commit();
 }
 
-// Runs a hand-written statement on the engine with its text parameters,
-// reading every value; the number of rows.
+// A hand-written statement with text parameters, run bare on the engine.
 int runBare(sqlite3 *db, const char *sql, const QStringList &parameters)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        return -1;
-    }
-    std::vector<QByteArray> texts;
+    QList<QByteArray> texts;
     for (const QString &parameter : parameters)
-        texts.push_back(parameter.toUtf8());
-    for (size_t i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(statement, int(i) + 1, texts[i].constData(), int(texts[i].size()), SQLITE_TRANSIENT);
-    int rows = 0;
-    const int columns = sqlite3_column_count(statement);
-    int64_t sum = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER:
-                sum += sqlite3_column_int64(statement, c);
-                break;
-            case SQLITE_FLOAT:
-                sum += int64_t(sqlite3_column_double(statement, c));
-                break;
-            case SQLITE_TEXT:
-                sum += sqlite3_column_bytes(statement, c);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    benchmark::DoNotOptimize(sum);
-    sqlite3_finalize(statement);
-    return rows;
+        texts.append(parameter.toUtf8());
+    return bench::runBare(db, sql, texts);
 }
 
 // The databases of the month and the two panels.
@@ -410,36 +356,6 @@ BENCHMARK_CAPTURE(StockReceipts, BySupplier, 0)->UseManualTime()->Unit(benchmark
 BENCHMARK_CAPTURE(StockReceipts, ByDrug, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SalesHistory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keeps the comparison of each run for the summary at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            const auto counter = [&](const char *name) {
-                const auto it = run.counters.find(name);
-                return it == run.counters.end() ? 0.0 : double(it->second);
-            };
-            summaries.push_back({run.benchmark_name(), counter("statements_ms"), counter("handwritten_ms"),
-                                 counter("panel_ms"), counter("ratio")});
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    struct Summary
-    {
-        std::string name;
-        double statements;
-        double handWritten;
-        double panel;
-        double ratio;
-    };
-    std::vector<Summary> summaries;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -450,16 +366,18 @@ int main(int argc, char **argv)
     RetainFreedHeap();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::CountersReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     theFixture.reset();
     int result = 0;
-    for (const RatioReporter::Summary &summary : reporter.summaries) {
+    for (const bench::CountersReporter::Summary &summary : reporter.summaries) {
+        const double ratio = summary.counter("ratio");
         std::printf("%s: the statements %.2f ms, the panel %.2f ms: %.2f times (at most 1.3); the statements "
                     "written by hand for SQLite %.2f ms: %.2f times\n",
-                    summary.name.c_str(), summary.statements, summary.panel, summary.ratio, summary.handWritten,
-                    summary.panel / summary.handWritten);
-        if (summary.ratio > 1.3)
+                    summary.name.c_str(), summary.counter("statements_ms"), summary.counter("panel_ms"), ratio,
+                    summary.counter("handwritten_ms"),
+                    summary.counter("panel_ms") / summary.counter("handwritten_ms"));
+        if (ratio > 1.3)
             result = 1;
     }
     return result;

@@ -9,7 +9,7 @@
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridCellDelegate.h"
 #include "core/widgets/Panel.h"
-#include "panels/SearchButtonPicture.h"
+#include "panels/PeriodControls.h"
 #include "panels/Unit_FindDrug.h"
 
 #include <QApplication>
@@ -66,17 +66,6 @@ QFont gridFont()
     QFont font(QStringLiteral("나눔고딕"));
     font.setPixelSize(13);
     return font;
-}
-
-QDateEdit *datePicker(QWidget *parent, const char *name, const QString &wording)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setFixedSize(112, 22);
-    picker->setAccessibleName(wording);
-    return picker;
 }
 
 QString ymd(const QDate &date)
@@ -138,33 +127,17 @@ void Tfrm_Order::createControls()
     inner->setSpacing(2);
 
     // First tool row: the period and the search button.
-    pnl3 = new Panel(grp1);
-    pnl3->setObjectName(QStringLiteral("pnl3"));
-    pnl3->setColor(Qt::white);
-    pnl3->setFixedHeight(24);
-    auto *periodRow = new QHBoxLayout(pnl3);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    periodRow->setSpacing(3);
-    dtp1 = datePicker(pnl3, "dtp1", QStringLiteral("입고일 시작"));
-    lbl1 = new QLabel(QStringLiteral("~"), pnl3);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    dtp2 = datePicker(pnl3, "dtp2", QStringLiteral("입고일 끝"));
-    btn2 = new GlowButton(pnl3);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setFixedSize(85, 24);
-    setSearchButtonPictures(btn2);
-    periodRow->addWidget(dtp1);
-    periodRow->addWidget(lbl1);
-    periodRow->addWidget(dtp2);
-    periodRow->addWidget(btn2);
-    periodRow->addStretch();
+    pnl3 = makeToolRow(grp1, "pnl3", 24);
+    const PeriodRow period = makePeriodRow(pnl3, "lbl1", QStringLiteral("입고일 시작"), QStringLiteral("입고일 끝"),
+                                           QSize(112, 22));
+    dtp1 = period.from;
+    lbl1 = period.tilde;
+    dtp2 = period.to;
+    btn2 = period.search;
     inner->addWidget(pnl3);
 
     // Second tool row: the drug box and the grouping.
-    pnl1 = new Panel(grp1);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setColor(Qt::white);
-    pnl1->setFixedHeight(28);
+    pnl1 = makeToolRow(grp1, "pnl1", 28);
     auto *drugRow = new QHBoxLayout(pnl1);
     drugRow->setContentsMargins(0, 2, 0, 2);
     drugRow->setSpacing(3);

@@ -8,11 +8,10 @@
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/Panel.h"
-#include "panels/SearchButtonPicture.h"
+#include "panels/PeriodControls.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,23 +90,31 @@ GridCellStyler numbersAndReturns(AdoQuery *query, int from, int to, const char *
     };
 }
 
-QDateEdit *datePicker(QWidget *parent, const char *name, const QString &wording)
+// A pane of the splitter that a group box fills (Tag 9: bold, the drag
+// handle), and the layout inside the box.
+struct Pane
 {
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setFixedSize(112, 22);
-    picker->setAccessibleName(wording);
-    return picker;
-}
+    Panel *panel;
+    QGroupBox *box;
+    QVBoxLayout *inside;
+};
 
-QGroupBox *groupBox(QWidget *parent, const char *name, const QString &title)
+Pane addPane(QSplitter *splitter, const char *paneName, const char *boxName, const QString &title)
 {
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QLatin1String(name));
-    setComponentTag(box, 9);
-    return box;
+    Pane pane;
+    pane.panel = new Panel(splitter);
+    pane.panel->setObjectName(QLatin1String(paneName));
+    pane.panel->setColor(Qt::white);
+    auto *fill = new QVBoxLayout(pane.panel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    pane.box = new QGroupBox(title, pane.panel);
+    pane.box->setObjectName(QLatin1String(boxName));
+    setComponentTag(pane.box, 9);
+    fill->addWidget(pane.box);
+    pane.inside = new QVBoxLayout(pane.box);
+    pane.inside->setContentsMargins(4, 4, 4, 4);
+    pane.inside->setSpacing(2);
+    return pane;
 }
 
 QString ymd(const QDate &date)
@@ -176,52 +183,28 @@ void Tfrm_SaleHistory::createControls()
     outer->addWidget(advspltr1);
 
     // The upper pane: the period and the sales.
-    pnl2 = new Panel(advspltr1);
-    pnl2->setObjectName(QStringLiteral("pnl2"));
-    pnl2->setColor(Qt::white);
-    auto *upper = new QVBoxLayout(pnl2);
-    upper->setContentsMargins(0, 0, 0, 0);
-    grp1 = groupBox(pnl2, "grp1", QStringLiteral(" 판매현황 "));
-    upper->addWidget(grp1);
-    auto *salesBox = new QVBoxLayout(grp1);
-    salesBox->setContentsMargins(4, 4, 4, 4);
-    salesBox->setSpacing(2);
+    const Pane upper = addPane(advspltr1, "pnl2", "grp1", QStringLiteral(" 판매현황 "));
+    pnl2 = upper.panel;
+    grp1 = upper.box;
+    QVBoxLayout *salesBox = upper.inside;
 
-    pnl5 = new Panel(grp1);
-    pnl5->setObjectName(QStringLiteral("pnl5"));
-    pnl5->setColor(Qt::white);
-    pnl5->setFixedHeight(24);
-    auto *periodRow = new QHBoxLayout(pnl5);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    periodRow->setSpacing(3);
-    dtp1 = datePicker(pnl5, "dtp1", QStringLiteral("판매일자 시작"));
-    lbl1 = new QLabel(QStringLiteral("~"), pnl5);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    dtp2 = datePicker(pnl5, "dtp2", QStringLiteral("판매일자 끝"));
-    btn2 = new GlowButton(pnl5);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setFixedSize(85, 24);
-    setSearchButtonPictures(btn2);
-    periodRow->addWidget(dtp1);
-    periodRow->addWidget(lbl1);
-    periodRow->addWidget(dtp2);
-    periodRow->addWidget(btn2);
-    periodRow->addStretch();
+    pnl5 = makeToolRow(grp1, "pnl5", 24);
+    const PeriodRow period = makePeriodRow(pnl5, "lbl1", QStringLiteral("판매일자 시작"),
+                                           QStringLiteral("판매일자 끝"), QSize(112, 22));
+    dtp1 = period.from;
+    lbl1 = period.tilde;
+    dtp2 = period.to;
+    btn2 = period.search;
     salesBox->addWidget(pnl5);
 
     rldbgrd1 = historyGrid(grp1, "rldbgrd1", 101, QStringLiteral("판매내역"), salesColumns());
     salesBox->addWidget(rldbgrd1);
 
     // The lower pane: the items of the current sale.
-    pnl4 = new Panel(advspltr1);
-    pnl4->setObjectName(QStringLiteral("pnl4"));
-    pnl4->setColor(Qt::white);
-    auto *lower = new QVBoxLayout(pnl4);
-    lower->setContentsMargins(0, 0, 0, 0);
-    grp2 = groupBox(pnl4, "grp2", QStringLiteral(" 물품내역 "));
-    lower->addWidget(grp2);
-    auto *itemsBox = new QVBoxLayout(grp2);
-    itemsBox->setContentsMargins(4, 4, 4, 4);
+    const Pane lower = addPane(advspltr1, "pnl4", "grp2", QStringLiteral(" 물품내역 "));
+    pnl4 = lower.panel;
+    grp2 = lower.box;
+    QVBoxLayout *itemsBox = lower.inside;
     rldbgrd2 = historyGrid(grp2, "rldbgrd2", 100, QStringLiteral("물품내역"), itemColumns());
     itemsBox->addWidget(rldbgrd2);
 

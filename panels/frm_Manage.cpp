@@ -5,7 +5,7 @@
 #include "core/platform/Clock.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/Panel.h"
-#include "panels/SearchButtonPicture.h"
+#include "panels/PeriodControls.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -15,7 +15,6 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QScreen>
@@ -165,35 +164,13 @@ void Tfrm_Manage::createControls()
     auto *page = new QVBoxLayout(ts1);
     page->setContentsMargins(8, 8, 8, 8);
     page->setSpacing(6);
-    pnl3 = new Panel(ts1);
-    pnl3->setObjectName(QStringLiteral("pnl3"));
-    pnl3->setColor(Qt::white);
-    pnl3->setFixedHeight(26);
-    auto *row = new QHBoxLayout(pnl3);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    const auto picker = [this](const char *name, const QString &wording) {
-        auto *edit = new QDateEdit(pnl3);
-        edit->setObjectName(QLatin1String(name));
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setFixedSize(110, 24);
-        edit->setAccessibleName(wording);
-        return edit;
-    };
-    dtp1 = picker("dtp1", QStringLiteral("주간 시작일"));
-    lbl27 = new QLabel(QStringLiteral("~"), pnl3);
-    lbl27->setObjectName(QStringLiteral("lbl27"));
-    dtp2 = picker("dtp2", QStringLiteral("주간 종료일"));
-    btn2 = new GlowButton(pnl3);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setFixedSize(85, 24);
-    setSearchButtonPictures(btn2);
-    row->addWidget(dtp1);
-    row->addWidget(lbl27);
-    row->addWidget(dtp2);
-    row->addWidget(btn2);
-    row->addStretch();
+    pnl3 = makeToolRow(ts1, "pnl3", 26);
+    const PeriodRow period = makePeriodRow(pnl3, "lbl27", QStringLiteral("주간 시작일"), QStringLiteral("주간 종료일"),
+                                           QSize(110, 24));
+    dtp1 = period.from;
+    lbl27 = period.tilde;
+    dtp2 = period.to;
+    btn2 = period.search;
     page->addWidget(pnl3);
 
     AdvGDIPChartView1 = new QChartView(EmptyChart(), ts1);

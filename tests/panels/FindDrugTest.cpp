@@ -1,15 +1,11 @@
 // The drug search dialog on a small drug master: which drugs it lists with
 // which prices and classes, and how a choice comes back.
-#include "core/Unit_Const.h"
+#include "PanelDriveTest.h"
+
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/widgets/DataGrid.h"
 #include "panels/Unit_FindDrug.h"
-#include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
-#include "support/PrescriptionRows.h"
 #include "support/ScriptedDialogPresenter.h"
 
 #include <QGuiApplication>
@@ -21,16 +17,14 @@
 
 namespace {
 
-class FindDrugTest : public HostDriveTest
+class FindDrugTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        PrescriptionRows rows(database());
+        PanelDriveTest::SetUp();
         // An insured drug with a price of last year, today's price and one to come.
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS (DRUGCODE, GOODSNAME, SPLNAME, PRICE, GOODSSELCODE,"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS (DRUGCODE, GOODSNAME, SPLNAME, PRICE, GOODSSELCODE,"
                                  " SALEPRICE) VALUES"
                                  " ('D1', '타이레놀정500mg', '한빛제약', 52.345, 'A', 0),"
                                  " ('D2', '타이레놀시럽', '한빛제약', 0, 'B', 0),"
@@ -38,27 +32,20 @@ protected:
                                  " ('D4', '타이레놀8시간', '한빛제약', 70, 'B', 4500),"
                                  " ('D5', '오''타이레놀', '새솔', 10, 'A', 0),"
                                  " ('D6', '아스피린', '새솔', 30, 'A', 0)"));
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ETCGOODS (DRUGCODE, ETCNAME, ISREQ, NEWDRUGCODE) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ETCGOODS (DRUGCODE, ETCNAME, ISREQ, NEWDRUGCODE) VALUES"
                                  " ('D1', '타이레놀정500mg', '1', ''), ('D2', '타이레놀시럽', '2', NULL),"
                                  " ('D3', '타이레놀정(구)', '1', 'D1'), ('D5', '오''타이레놀', 'Z', ''),"
                                  " ('D6', '아스피린', '9', '')"));
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS_PRICE (DRUGCODE, CHANGE_DATE, ISPRICE) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS_PRICE (DRUGCODE, CHANGE_DATE, ISPRICE) VALUES"
                                  " ('D1', '20250101', 100), ('D1', '20260301', 120), ('D1', '20260401', 130),"
                                  " ('D5', '20260315', 15)"));
         // The syrup's first unit member: fewest pieces, then the newest.
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ITEM_UNIT_MEMBER (DRUGCODE, CD_NM_UNIT, SN, CD_IN_UNIT,"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ITEM_UNIT_MEMBER (DRUGCODE, CD_NM_UNIT, SN, CD_IN_UNIT,"
                                  " CD_MY_UNIT) VALUES ('D2', 10, 1, 2000, 3000), ('D2', 1, 2, 210.04, 350.55),"
                                  " ('D2', 1, 3, 250.26, 400.04)"));
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.IM_TOTAL (DRUGCODE, IM_QT_SALE_DEBIT) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.IM_TOTAL (DRUGCODE, IM_QT_SALE_DEBIT) VALUES"
                                  " ('D1', 1234.56789), ('D2', 3)"));
     }
-    void TearDown() override
-    {
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
-    }
-
     FakeClock clock{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
     ScriptedDialogPresenter dialogs;
 };

@@ -1,16 +1,12 @@
 // The weekly statistics window on two weeks of daily totals: the week's
 // dates, the two bar series with their values, labels and colours, weeks
 // without prescriptions, a week typed into the date box mid-week.
-#include "core/Unit_Const.h"
+#include "PanelDriveTest.h"
+
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/frm_Manage.h"
-#include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
-#include "support/PrescriptionRows.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -29,32 +25,28 @@ namespace {
 
 const QDate kWednesday(2026, 3, 11);
 
-class ManageTest : public HostDriveTest
+class ManageTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        PrescriptionRows rows(database());
+        PanelDriveTest::SetUp();
         // This week (Monday 9 March): Monday 1,234,567 won of a prescription
         // and a direct sale; Thursday two prescriptions and a composition
         // record. The week before: Wednesday a composition record only.
-        rows.exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, INDATE, PRICE_T, S_FASTMON) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, INDATE, PRICE_T, S_FASTMON) VALUES"
                                  " ('20260309000001', '20260309', 1200000, 0),"
                                  " ('20260309000002', '20260309', 0, 34567),"
                                  " ('20260312000001', '20260312', 10000, 0),"
                                  " ('20260312000002', '20260312', 0, 5000),"
                                  " ('20260316000001', '20260316', 99000, 0)"));
-        rows.exec(QStringLiteral("INSERT INTO RT_PRES.INS_COMPOS (INDATE, PRICE_T) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_PRES.INS_COMPOS (INDATE, PRICE_T) VALUES"
                                  " ('20260312', 3000), ('20260304', 7000)"));
     }
     void TearDown() override
     {
         delete frm_Manage.data();
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     Tfrm_Manage *open()

@@ -1,25 +1,20 @@
 // The stock receipt history on a few receipts of three suppliers: each
 // grouping's rows with their bold headers and totals, the drug filter
 // through the drug search, an empty period.
-#include "core/Unit_Const.h"
+#include "PanelDriveTest.h"
+
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridCellDelegate.h"
 #include "panels/Unit_FindDrug.h"
 #include "panels/Unit_Order.h"
-#include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
-#include "support/PrescriptionRows.h"
 #include "support/ScriptedDialogPresenter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -34,24 +29,20 @@ QString header(const char *text)
     return QLatin1Char(' ') + QString::fromUtf8(text) + kRule;
 }
 
-class OrderTest : public HostDriveTest
+class OrderTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
-        // The program folder, where the panel keeps its place at its close.
-        QDir().mkpath(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus")));
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        PrescriptionRows rows(database());
-        rows.exec(QStringLiteral("INSERT INTO RT_BASE.CD_CUSTOM (CD_CD_CUSTOM, CD_NM_CUSTOM) VALUES"
+        PanelDriveTest::SetUp();
+        exec(QStringLiteral("INSERT INTO RT_BASE.CD_CUSTOM (CD_CD_CUSTOM, CD_NM_CUSTOM) VALUES"
                                  " ('S1', '가나약품'), ('S2', '다라상사')"));
         // Two packs of one cold remedy whose names agree up to the "(".
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS (DRUGCODE, GOODSNAME, SPLNAME) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS (DRUGCODE, GOODSNAME, SPLNAME) VALUES"
                                  " ('G1', '감기약(10정)', '한빛'), ('G2', '감기약(20정)', '한빛'),"
                                  " ('G3', '소화제', '새솔')"));
         // S9 is no supplier of the table.
-        rows.exec(QStringLiteral(
+        exec(QStringLiteral(
             "INSERT INTO RT_DRUG.WH_SUB (WH_DT_APPL, WH_CD_CUST_SALE, DRUGCODE, WH_NM_ITEM_A, WH_NM_UNIT,"
             " WH_MY_AMOUNT_A, WH_MY_VAT_A, WH_SR_STOCK) VALUES"
             " ('20260302', 'S1', 'G1', 2, 10, 1000, 100, 1),"
@@ -65,9 +56,7 @@ protected:
     void TearDown() override
     {
         delete frm_Order.data();
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     ColumnGrid *grid() const { return frm_Order->advclmngrd1; }
@@ -228,7 +217,7 @@ TEST_F(OrderTest, AReceiptWithoutASupplierCodeOpensAGroupOfItsOwn)
 {
     // An empty code sorts first: its lines still get a header with their
     // total, and the title row keeps its titles.
-    PrescriptionRows(database()).exec(QStringLiteral(
+    exec(QStringLiteral(
         "INSERT INTO RT_DRUG.WH_SUB (WH_DT_APPL, WH_CD_CUST_SALE, DRUGCODE, WH_NM_ITEM_A, WH_NM_UNIT,"
         " WH_MY_AMOUNT_A, WH_MY_VAT_A, WH_SR_STOCK) VALUES ('20260303', '', 'G3', 1, 1, 700, 70, 6)"));
     chooseGrouping(0);

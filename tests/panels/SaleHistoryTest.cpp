@@ -2,19 +2,14 @@
 // its approvals (a sale cancelled and approved again listed once), the count
 // and total in the caption, the items of the current sale, returns in red,
 // and a period without sales emptying both panes.
-#include "core/Unit_Const.h"
+#include "PanelDriveTest.h"
+
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/widgets/DataGrid.h"
 #include "panels/Unit_SaleHistory.h"
-#include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
-#include "support/PrescriptionRows.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QSplitter>
 #include <QTest>
@@ -25,17 +20,13 @@ namespace {
 
 const QDate kDay(2026, 3, 15);
 
-class SaleHistoryTest : public HostDriveTest
+class SaleHistoryTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
-        // The program folder, where the panel keeps its place at its close.
-        QDir().mkpath(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus")));
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        PrescriptionRows rows(database());
-        rows.exec(QStringLiteral(
+        PanelDriveTest::SetUp();
+        exec(QStringLiteral(
             "INSERT INTO RT_PRES.SALE_MAIN (SL_NO_ORDER, SL_DT_APPL, SL_DAY_SERIAL, SL_CD_CUSTOM, SL_NM_CUSTOM,"
             " SL_MY_TOTAL, SL_MY_DISCOUNT, SL_MY_SALE, PRESERIAL) VALUES"
             " ('20260315000001', '20260315', 1, 'C1', '김하나', 10500, 500, 10000, '20260315000001'),"
@@ -45,19 +36,19 @@ protected:
             " ('20260310000001', '20260310', 1, '', '일반고객', 2000, 0, 2000, '20260310000001')"));
         // Sale 1: a card approval cancelled (its amount moved away) and
         // approved again; sale 2: a cash receipt; sale 3: none.
-        rows.exec(QStringLiteral(
+        exec(QStringLiteral(
             "INSERT INTO RT_PRES.CD_SUNAB (CUSCODE, INDATE, DAY_SERIAL, PRESERIAL, OTC_CARD, OTC_CASH, OTC_PAPER,"
             " APPR_GUBUN) VALUES"
             " ('C1', '20260315', 1, '20260315000001', 0, 0, 10000, '5'),"
             " ('C1', '20260315', 1, '20260315000001', 10000, 0, 0, '1'),"
             " ('', '20260315', 2, '20260315000002', 0, 5000, 0, '2'),"
             " ('', '20260310', 1, '20260310000001', 2000, 0, 0, '1')"));
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS (DRUGCODE, GOODSNAME) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_GOODS (DRUGCODE, GOODSNAME) VALUES"
                                  " ('G1', '비타민C'), ('G2', '파스'), ('G3', '가글액')"));
         // Unit names are blank-padded in the host's column.
-        rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ITEM_UNIT (CD_CD_UNIT, CD_NM_UNIT) VALUES"
+        exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ITEM_UNIT (CD_CD_UNIT, CD_NM_UNIT) VALUES"
                                  " ('01', '통    '), ('02', '매    ')"));
-        rows.exec(QStringLiteral(
+        exec(QStringLiteral(
             "INSERT INTO RT_PRES.SALE_SUB (SL_NO_ORDER, DRUGCODE, SL_UN_ITEM, SL_NM_UNIT, SL_NM_ITEM, SL_NM_COST_A,"
             " SL_MY_AMOUNT_A, SL_MY_IN_COST) VALUES"
             " ('20260315000001', 'G1', '01', 1, 1, 6500, 6500, 4000),"
@@ -70,9 +61,7 @@ protected:
     void TearDown() override
     {
         delete frm_SaleHistory.data();
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     void search(const QDate &from, const QDate &to)

@@ -1,7 +1,11 @@
-#include "panels/SearchButtonPicture.h"
+#include "panels/PeriodControls.h"
 
 #include "core/widgets/GlowButton.h"
+#include "core/widgets/Panel.h"
 
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -47,4 +51,47 @@ void setSearchButtonPictures(GlowButton *button)
     button->setDisabledPicture(searchButtonPicture(size, false, false));
     button->setAccessibleName(QStringLiteral("조회"));
     button->setCursor(Qt::PointingHandCursor);
+}
+
+Panel *makeToolRow(QWidget *parent, const char *name, int height)
+{
+    auto *row = new Panel(parent);
+    row->setObjectName(QLatin1String(name));
+    row->setColor(Qt::white);
+    row->setFixedHeight(height);
+    return row;
+}
+
+QDateEdit *makeDatePicker(QWidget *parent, const char *name, const QString &wording, const QSize &size)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setFixedSize(size);
+    picker->setAccessibleName(wording);
+    return picker;
+}
+
+PeriodRow makePeriodRow(QWidget *row, const char *tildeName, const QString &fromWording, const QString &toWording,
+                        const QSize &pickerSize)
+{
+    PeriodRow period;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    period.from = makeDatePicker(row, "dtp1", fromWording, pickerSize);
+    period.tilde = new QLabel(QStringLiteral("~"), row);
+    period.tilde->setObjectName(QLatin1String(tildeName));
+    period.to = makeDatePicker(row, "dtp2", toWording, pickerSize);
+    period.search = new GlowButton(row);
+    period.search->setObjectName(QStringLiteral("btn2"));
+    period.search->setFixedSize(85, 24);
+    setSearchButtonPictures(period.search);
+    layout->addWidget(period.from);
+    layout->addWidget(period.tilde);
+    layout->addWidget(period.to);
+    layout->addWidget(period.search);
+    layout->addStretch();
+    return period;
 }
