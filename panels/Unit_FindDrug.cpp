@@ -8,6 +8,7 @@
 #include "core/ui/DialogPresenter.h"
 #include "core/widgets/DataGrid.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -123,6 +124,15 @@ Tfrm_FindDrug::Tfrm_FindDrug(QWidget *parent)
     look.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     rldbgrd1->setPalette(look);
     rldbgrd1->setColumns(drugColumns());
+    // The code column is as wide as a nine-character code in the face the
+    // grid really has (the designed face draws narrower digits than the
+    // ones that stand in for it); the name column gives the difference.
+    const int codeWidth = QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("000000000")) + 10;
+    if (codeWidth > rldbgrd1->columnWidth(1)) {
+        const int extra = codeWidth - rldbgrd1->columnWidth(1);
+        rldbgrd1->setColumnWidth(1, codeWidth);
+        rldbgrd1->setColumnWidth(0, rldbgrd1->columnWidth(0) - extra);
+    }
     rldbgrd1->installEventFilter(this);
     rldbgrd1->viewport()->installEventFilter(this);
     layout->addWidget(rldbgrd1);
