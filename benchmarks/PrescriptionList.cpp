@@ -18,6 +18,8 @@
 #include "standins/host/HostDatabases.h"
 #include "standins/host/ScopedConnection.h"
 
+#include "BareStatements.h"
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -98,29 +100,7 @@ QString ymd(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// A deterministic sequence for the generated month.
-class Sequence
-{
-public:
-    int below(int n)
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return int((m_state >> 33) % uint64_t(n));
-    }
-
-private:
-    uint64_t m_state = 20260301;
-};
-
-bool insert(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (query.exec())
-        return true;
-    std::fprintf(stderr, "insert failed: %s\n", qPrintable(query.lastError().text()));
-    return false;
-}
+using bench::insert;
 
 // The month: customers, then per day its prescriptions with a sub-header, a
 // note, a monitor row and (for most) approvals: card, cash receipt, the
@@ -130,7 +110,7 @@ bool fillMonth(QSqlDatabase &db)
     static const char *const family[] = {"김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"};
     static const char *const given[] = {"민준", "서연", "도윤", "지우", "하준", "서윤", "은우", "지호", "수아", "예린"};
     static const char kinds[] = "000000000012345678E9";
-    Sequence random;
+    bench::Sequence random(20260301);
     if (!db.transaction())
         return false;
     QSqlQuery person(db), main(db), sub(db), note(db), monitor(db), approval(db);
@@ -263,39 +243,7 @@ public:
     // The hand-written statement run on the engine, every value read.
     int runBare(const QDate &from, const QDate &to)
     {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_bare, kHandWritten, -1, &statement, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_bare));
-            return -1;
-        }
-        const QByteArray d1 = ymd(from).toLatin1();
-        const QByteArray d2 = ymd(to).toLatin1();
-        sqlite3_bind_text(statement, 1, d1.constData(), int(d1.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 2, d2.constData(), int(d2.size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        const int columns = sqlite3_column_count(statement);
-        int64_t sum = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(statement, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sum += int64_t(sqlite3_column_double(statement, c));
-                    break;
-                case SQLITE_TEXT:
-                    sum += sqlite3_column_bytes(statement, c);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-        sqlite3_finalize(statement);
-        return rows;
+        return bench::runBare(m_bare, kHandWritten, {ymd(from).toLatin1(), ymd(to).toLatin1()});
     }
 
 private:
@@ -369,37 +317,6 @@ BENCHMARK_CAPTURE(RefreshList, Month, kFirstDay, kFirstDay.addDays(kDays - 1))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the comparison of each run for the summary at the end.
-class AddedReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            failed = failed || run.error_occurred;
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            const auto counter = [&](const char *name) {
-                const auto it = run.counters.find(name);
-                return it == run.counters.end() ? 0.0 : double(it->second);
-            };
-            summaries.push_back({run.benchmark_name(), counter("statement_ms"), counter("list_ms"),
-                                 counter("added_pct")});
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    struct Summary
-    {
-        std::string name;
-        double statement;
-        double list;
-        double added;
-    };
-    std::vector<Summary> summaries;
-    bool failed = false;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -410,15 +327,17 @@ int main(int argc, char **argv)
     RetainFreedHeap();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    AddedReporter reporter;
+    bench::CountersReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     theFixture.reset();
     // A benchmark that could not run has measured nothing.
     int result = reporter.failed ? 1 : 0;
-    for (const AddedReporter::Summary &summary : reporter.summaries) {
+    for (const bench::CountersReporter::Summary &summary : reporter.summaries) {
+        const double added = summary.counter("added_pct");
         std::printf("%s: the statement %.2f ms, RefreshList %.2f ms: the list adds %.1f%% (at most %.0f%%)\n",
-                    summary.name.c_str(), summary.statement, summary.list, summary.added, kMostAdded);
-        if (summary.added > kMostAdded)
+                    summary.name.c_str(), summary.counter("statement_ms"), summary.counter("list_ms"), added,
+                    kMostAdded);
+        if (added > kMostAdded)
             result = 1;
     }
     return result;

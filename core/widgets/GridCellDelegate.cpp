@@ -1,5 +1,6 @@
 #include "core/widgets/GridCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -42,12 +43,31 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem *option,
                                            : option->palette.color(QPalette::Text);
     style.bold = option->font.bold();
     style.text = option->text;
+    style.alignment = option->displayAlignment;
     m_styler(index.column(), index.row(), style);
 
     option->backgroundBrush = style.background;
     option->palette.setColor(QPalette::Text, style.textColor);
     option->font.setBold(style.bold);
     option->text = style.text;
+    option->displayAlignment = style.alignment;
+}
+
+GridCellStyle GridCellDelegate::drawnStyle(const QAbstractItemView *view, const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.font = view->font();
+    option.widget = view;
+    initStyleOption(&option, index);
+    GridCellStyle style;
+    style.background = option.backgroundBrush.style() == Qt::NoBrush ? option.palette.color(QPalette::Base)
+                                                                     : option.backgroundBrush.color();
+    style.textColor = option.palette.color(QPalette::Text);
+    style.bold = option.font.bold();
+    style.text = option.text;
+    style.alignment = option.displayAlignment;
+    return style;
 }
 
 void applyRealGridLook(QTableView *grid, GridCellDelegate *delegate, const QString &fontName,

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QTableView;
 
 // How one grid cell is drawn. A form's draw handler receives it filled with
@@ -17,6 +18,7 @@ struct GridCellStyle
     QColor textColor;
     bool bold = false;
     QString text;
+    Qt::Alignment alignment;
 };
 
 // Called for every cell that is drawn: column and row (data rows from 0).
@@ -38,6 +40,10 @@ public:
     QFont columnFont(int column) const { return m_columnFonts.value(column); }
     void setColumnFont(int column, const QFont &font) { m_columnFonts.insert(column, font); }
     QList<int> columnsWithFont() const { return m_columnFonts.keys(); }
+
+    // How a cell of the view is drawn: its colours, boldness and text after
+    // the column's font and the form's draw handler.
+    GridCellStyle drawnStyle(const QAbstractItemView *view, const QModelIndex &index) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -689,6 +689,14 @@ private:
             if (chosen)
                 chosen->pay = rare[k];
         }
+        // A card sale of last week cancelled at the counter and approved again.
+        for (Sale &s : m_sales) {
+            if (s.pay == Pay::Card && s.received > 0 && s.date <= m_today.addDays(-3)
+                && s.date >= m_today.addDays(-9)) {
+                s.pay = Pay::CardCancelledAgain;
+                break;
+            }
+        }
     }
 
     int &seconds(const std::pair<bool, int> &event)
@@ -1036,6 +1044,19 @@ private:
                 {"APPR_GUBUN", u("2")}, {"sMchNo", u("00987654")}};
     }
 
+    // An approval row turned into its cancellation: its kind, its amount
+    // moved from its column to the paper column, the cancellation's number
+    // and time.
+    void cancel(Values &row, const char *kind, const char *amountColumn, const char *paperColumn, qint64 amount,
+                const char *numberColumn, int numberDigits, const QDateTime &when)
+    {
+        assign(row, "APPR_GUBUN", u(kind));
+        assign(row, amountColumn, 0);
+        assign(row, paperColumn, amount);
+        assign(row, numberColumn, m_random.digits<QString>(numberDigits));
+        assign(row, "CANCEL_DATE", when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+
     QString identityOf(const Person *person)
     {
         if (person && !person->cashNumber.isEmpty())
@@ -1071,12 +1092,7 @@ private:
         case Pay::CardCancelled:
         case Pay::CardCancelledAgain: {
             Values row = card(p.priceN, paid);
-            const QDateTime cancelled = at(p.date, later(p.date, paid, 20));
-            assign(row, "APPR_GUBUN", u("5"));
-            assign(row, "ETC_CARD", 0);
-            assign(row, "ETC_PAPER", p.priceN);
-            assign(row, "pCANCEL_NUM", m_random.digits<QString>(8));
-            assign(row, "CANCEL_DATE", cancelled.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            cancel(row, "5", "ETC_CARD", "ETC_PAPER", p.priceN, "pCANCEL_NUM", 8, at(p.date, later(p.date, paid, 20)));
             m_rows.insert("RT_PRES.CD_SUNAB", row);
             if (p.pay == Pay::CardCancelledAgain)
                 m_rows.insert("RT_PRES.CD_SUNAB", card(p.priceN, later(p.date, paid, 25)));
@@ -1085,12 +1101,7 @@ private:
         case Pay::CashCancelled: {
             Values row = cashRow(person.code, p.date, p.serial, p.number, p.priceN, 0, paid,
                                  position, identityOf(&person), false);
-            assign(row, "APPR_GUBUN", u("6"));
-            assign(row, "ETC_CASH", 0);
-            assign(row, "ETC_PAPER", p.priceN);
-            assign(row, "nCANCEL_NUM", m_random.digits<QString>(9));
-            assign(row, "CANCEL_DATE", at(p.date, later(p.date, paid, 15))
-                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            cancel(row, "6", "ETC_CASH", "ETC_PAPER", p.priceN, "nCANCEL_NUM", 9, at(p.date, later(p.date, paid, 15)));
             m_rows.insert("RT_PRES.CD_SUNAB", row);
             return;
         }
@@ -1160,13 +1171,20 @@ private:
                 writeCombinedCash(s, *person, paid);
                 continue;
             }
-            if (s.pay == Pay::Card)
+            if (s.pay == Pay::CardCancelledAgain) {
+                Values row = cardRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3');
+                cancel(row, "5", "OTC_CARD", "OTC_PAPER", s.received, "pCANCEL_NUM", 8, at(s.date, later(s.date, paid, 4)));
+                m_rows.insert("RT_PRES.CD_SUNAB", row);
+                m_rows.insert("RT_PRES.CD_SUNAB",
+                              cardRow(code, s.date, s.serial, s.number, 0, s.received, later(s.date, paid, 6), '3'));
+            } else if (s.pay == Pay::Card) {
                 m_rows.insert("RT_PRES.CD_SUNAB",
                               cardRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3'));
-            else if (s.pay == Pay::CashReceipt)
+            } else if (s.pay == Pay::CashReceipt) {
                 m_rows.insert("RT_PRES.CD_SUNAB",
                               cashRow(code, s.date, s.serial, s.number, 0, s.received, paid, '3',
                                       identityOf(person), false));
+            }
         }
     }
 

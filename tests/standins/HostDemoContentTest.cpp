@@ -213,6 +213,12 @@ TEST_F(HostDemoContentTest, SalesStockDrugsAndPictogramsAreThere)
                            "M.SL_NO_ORDER) OR SL_MY_SALE <> SL_MY_TOTAL - SL_MY_DISCOUNT"),
               QVariant(0));
     EXPECT_GE(sqlValue(db, "SELECT COUNT(*) FROM RT_PRES.SALE_MAIN WHERE SL_MY_SALE < 0").toInt(), 1);
+    // A card sale cancelled and approved again: two approval rows of one sale.
+    EXPECT_EQ(sqlValue(db, "SELECT COUNT(*) FROM RT_PRES.SALE_MAIN M WHERE EXISTS (SELECT 1 FROM "
+                           "RT_PRES.CD_SUNAB S WHERE S.PRESERIAL = M.SL_NO_ORDER AND S.APPR_GUBUN = '5' "
+                           "AND S.OTC_CARD = 0) AND EXISTS (SELECT 1 FROM RT_PRES.CD_SUNAB S WHERE "
+                           "S.PRESERIAL = M.SL_NO_ORDER AND S.APPR_GUBUN = '1' AND S.OTC_CARD = M.SL_MY_SALE)"),
+              QVariant(1));
     EXPECT_EQ(sqlValue(db, "SELECT COUNT(*) FROM RT_PRES.SALE_SUB S LEFT JOIN RT_DRUG.CD_GOODS G ON "
                            "G.DRUGCODE = S.DRUGCODE LEFT JOIN RT_DRUG.CD_ITEM_UNIT U ON "
                            "U.CD_CD_UNIT = S.SL_UN_ITEM WHERE G.DRUGCODE IS NULL OR U.CD_CD_UNIT "

@@ -1,0 +1,126 @@
+#pragma once
+
+// What the benchmarks of a panel against its statements share: a fixed
+// sequence for the generated data, a row insert, a statement run bare on
+// the engine, and a reporter that keeps each run's counters for the summary
+// printed after the timings.
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A deterministic sequence for the generated data.
+class Sequence
+{
+public:
+    explicit Sequence(uint64_t seed) : m_state(seed) {}
+
+    int below(int n)
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((m_state >> 33) % uint64_t(n));
+    }
+
+private:
+    uint64_t m_state;
+};
+
+// Runs a prepared insert with its values; false (and the error printed) on
+// a failure.
+inline bool insert(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    std::fprintf(stderr, "insert failed: %s\n", qPrintable(query.lastError().text()));
+    return false;
+}
+
+// Runs a statement written for SQLite directly on the engine with its text
+// parameters (?1, ?2, ...), reading every value of every row; the number of
+// rows, -1 when it does not prepare.
+inline int runBare(sqlite3 *db, const char *sql, const QList<QByteArray> &parameters)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    for (int i = 0; i < parameters.size(); ++i)
+        sqlite3_bind_text(statement, i + 1, parameters.at(i).constData(), int(parameters.at(i).size()),
+                          SQLITE_TRANSIENT);
+    int rows = 0;
+    const int columns = sqlite3_column_count(statement);
+    int64_t sum = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                sum += sqlite3_column_int64(statement, c);
+                break;
+            case SQLITE_FLOAT:
+                sum += int64_t(sqlite3_column_double(statement, c));
+                break;
+            case SQLITE_TEXT:
+                sum += sqlite3_column_bytes(statement, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// The console report, keeping the counters of each run that measured.
+class CountersReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Summary
+    {
+        std::string name;
+        std::map<std::string, double> counters;
+        double counter(const char *counterName) const
+        {
+            const auto it = counters.find(counterName);
+            return it == counters.end() ? 0.0 : it->second;
+        }
+    };
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            failed = failed || run.error_occurred;
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            Summary summary{run.benchmark_name(), {}};
+            for (const auto &[counterName, value] : run.counters)
+                summary.counters[counterName] = double(value);
+            summaries.push_back(summary);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::vector<Summary> summaries;
+    // Whether a benchmark could not run (and so measured nothing).
+    bool failed = false;
+};
+
+} // namespace bench
