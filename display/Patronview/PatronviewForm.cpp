@@ -74,24 +74,24 @@ PatronviewForm::PatronviewForm(const PatronviewLayout &layout, QWidget *parent)
     onDoubleClick(m_pharmacy, [this] { wlbl18DblClick(); });
 }
 
-GridLabel *PatronviewForm::addText(QWidget *parent, const PatronviewLayout::Text &spec, bool statusFont)
+GridLabel *PatronviewForm::addText(QWidget *parent, const PatronviewLayout::Text &design, bool statusFont)
 {
-    auto *label = new GridLabel(spec.text, parent);
-    label->setObjectName(spec.name);
-    label->setGeometry(spec.place);
-    label->setFont(statusFont ? displayStatusFont(spec.pixelSize) : displayTextFont(spec.pixelSize));
-    label->setAlignment(spec.alignment | Qt::AlignVCenter);
-    label->setWordWrap(spec.wordWrap);
+    auto *label = new GridLabel(design.text, parent);
+    label->setObjectName(design.name);
+    label->setGeometry(design.place);
+    label->setFont(statusFont ? displayStatusFont(design.pixelSize) : displayTextFont(design.pixelSize));
+    label->setAlignment(design.alignment | Qt::AlignVCenter);
+    label->setWordWrap(design.wordWrap);
     label->setFrameShape(QFrame::NoFrame);
-    setColors(label, Qt::black, spec.color);
+    setColors(label, Qt::black, design.color);
     return label;
 }
 
-RoundedBox *PatronviewForm::addBox(const PatronviewLayout::Box &spec)
+RoundedBox *PatronviewForm::addBox(const PatronviewLayout::Box &design)
 {
     auto *box = new RoundedBox(this);
-    box->setObjectName(spec.name);
-    box->setGeometry(spec.place);
+    box->setObjectName(design.name);
+    box->setGeometry(design.place);
     box->setFillColor(Qt::black);
     box->setBorderColor(QColor(0xC0, 0xC0, 0xC0));
     box->setBorderWidth(4);
@@ -100,11 +100,11 @@ RoundedBox *PatronviewForm::addBox(const PatronviewLayout::Box &spec)
     return box;
 }
 
-Panel *PatronviewForm::addPanel(QWidget *parent, const PatronviewLayout::Panel &spec)
+Panel *PatronviewForm::addPanel(QWidget *parent, const PatronviewLayout::Panel &design)
 {
     auto *panel = new Panel(parent);
-    panel->setObjectName(spec.name);
-    panel->setGeometry(spec.place);
+    panel->setObjectName(design.name);
+    panel->setGeometry(design.place);
     panel->setFrameShape(QFrame::NoFrame);
     panel->setColor(Qt::black);
     return panel;
@@ -117,14 +117,14 @@ void PatronviewForm::addRows(QWidget *parent, const PatronviewLayout::Rows &rows
         const int top = rows.tops.at(row);
         const auto cell = [&](const PatronviewLayout::Column &column, const QString &text,
                               Qt::Alignment alignment) {
-            PatronviewLayout::Text spec;
-            spec.name = column.names.at(row);
-            spec.place = QRect(column.left, top, column.width, rows.height);
-            spec.pixelSize = column.pixelSize;
-            spec.color = rows.color;
-            spec.alignment = alignment;
-            spec.text = text;
-            return spec;
+            PatronviewLayout::Text design;
+            design.name = column.names.at(row);
+            design.place = QRect(column.left, top, column.width, rows.height);
+            design.pixelSize = column.pixelSize;
+            design.color = rows.color;
+            design.alignment = alignment;
+            design.text = text;
+            return design;
         };
         addText(parent, cell(rows.numbers, QStringLiteral("%1 :").arg(row + 1), Qt::AlignLeft));
         names.append(addText(parent, cell(rows.names, QString(), Qt::AlignHCenter)));

@@ -48,9 +48,9 @@ protected:
     QLabel *clockLabel() const override;
 
 private:
-    GridLabel *addText(QWidget *parent, const PatronviewLayout::Text &spec, bool statusFont = false);
-    RoundedBox *addBox(const PatronviewLayout::Box &spec);
-    Panel *addPanel(QWidget *parent, const PatronviewLayout::Panel &spec);
+    GridLabel *addText(QWidget *parent, const PatronviewLayout::Text &design, bool statusFont = false);
+    RoundedBox *addBox(const PatronviewLayout::Box &design);
+    Panel *addPanel(QWidget *parent, const PatronviewLayout::Panel &design);
     void addRows(QWidget *parent, const PatronviewLayout::Rows &rows, QList<GridLabel *> &names,
                  QList<GridLabel *> &statuses);
     void clearScreen();
