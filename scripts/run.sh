@@ -5,6 +5,11 @@
 # beside it for as long as it runs.
 #   TOLVANE_DEMO_DIR    the demo drive (default ~/tolvane-demo)
 #   TOLVANE_BUILD_DIR   the build folder (default build)
+#   TOLVANE_CUSTOM_MODE the customer display the main program starts, written
+#                       into Setting.ini [FormSetting] CustomMode: 0 none,
+#                       1 Patronview, 2 Twinview (default: as the file says)
+#   TOLVANE_SCREEN_SIZE Patronview's layout, [FormSetting] ScreenSize:
+#                       1 1920x1080, 2 1280x720 (default: as the file says)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -68,6 +73,42 @@ for _ in $(seq 50); do
     break
   fi
   sleep 0.1
+done
+
+# Sets [FormSetting] KEY=VALUE in the program's Setting.ini (Windows text:
+# every other line is kept byte for byte, new lines end in CR LF).
+set_form_setting() {
+  local key=$1 value=$2 file="$program_dir/Setting.ini"
+  [ -e "$file" ] || : >"$file"
+  LC_ALL=C awk -v key="$key" -v value="$value" '
+    { line = $0; sub(/\r$/, "", line) }
+    line ~ /^[ \t]*\[/ {
+      if (section && !done) { print key "=" value "\r"; done = 1 }
+      section = (tolower(line) ~ /^[ \t]*\[[ \t]*formsetting[ \t]*\]/)
+      print; next
+    }
+    section && !done && tolower(line) ~ ("^[ \t]*" tolower(key) "[ \t]*=") {
+      print key "=" value "\r"; done = 1; next
+    }
+    { print }
+    END {
+      if (!done) {
+        if (!section) print "[FormSetting]\r"
+        print key "=" value "\r"
+      }
+    }' "$file" >"$file.new"
+  mv "$file.new" "$file"
+}
+for setting in CUSTOM_MODE:CustomMode:012 SCREEN_SIZE:ScreenSize:12; do
+  IFS=: read -r variable key allowed <<<"$setting"
+  variable=TOLVANE_$variable
+  value=${!variable:-}
+  [ -n "$value" ] || continue
+  if [ ${#value} -ne 1 ] || [[ $allowed != *"$value"* ]]; then
+    echo "$variable must be one of: $(echo "$allowed" | sed 's/./& /g')" >&2
+    exit 2
+  fi
+  set_form_setting "$key" "$value"
 done
 
 "$bin/TolvanePlus" RUN

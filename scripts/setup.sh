@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libzip-dev libsqlite3-dev sqlite3
   unixodbc-dev tdsodbc freetds-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-nanum zip
+  xvfb xauth fonts-nanum fonts-nanum-extra espeak-ng zip
 )
 
 missing=()

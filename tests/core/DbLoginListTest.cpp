@@ -4,6 +4,7 @@
 #include "support/TempDrive.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,9 @@ TEST_F(DbLoginListTest, TheShippedListHasOnlyEmptySlots)
     const QByteArray text = shipped.readAll();
     const QString local = write(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const IniFile ini(local);
-    EXPECT_EQ(ini.sections().size(), 6);
+    // Six login slots, and the customer displays' password section beside them.
+    EXPECT_EQ(ini.sections().filter(QRegularExpression(QStringLiteral("^Login[1-6]$"))).size(), 6);
+    EXPECT_EQ(ini.sections().size(), 7);
     for (const QString &section : ini.sections()) {
         EXPECT_TRUE(ini.readString(section, QStringLiteral("User")).isEmpty());
         EXPECT_TRUE(ini.readString(section, QStringLiteral("Password")).isEmpty());

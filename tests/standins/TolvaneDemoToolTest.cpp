@@ -3,6 +3,7 @@
 #include "SqlRows.h"
 #include "support/ToolRun.h"
 
+#include "core/platform/IniFile.h"
 #include "standins/host/HostDatabases.h"
 #include "standins/host/ScopedConnection.h"
 
@@ -119,7 +120,7 @@ TEST(TolvaneDemoTool, LinksTheBuildsProgramsAndModules)
     ASSERT_TRUE(QDir().mkpath(bin));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANE_BIN_DIR "/tolvane-demo"),
                             bin + QStringLiteral("/tolvane-demo")));
-    for (const char *name : {"Patronview", "libTessbar_Yorvik.so", "Orbisto32.so"}) {
+    for (const char *name : {"Patronview", "libTessbar_Yorvik.so", "Orbisto32.so", "Tessbar_gChime"}) {
         QFile file(bin + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -133,6 +134,12 @@ TEST(TolvaneDemoTool, LinksTheBuildsProgramsAndModules)
               bin + QStringLiteral("/libTessbar_Yorvik.so"));
     EXPECT_EQ(QFileInfo(drive + QStringLiteral("/RT4400V6/Dll/Orbisto/Orbisto32.so")).symLinkTarget(),
               bin + QStringLiteral("/Orbisto32.so"));
+    // The voice announcer lies where the registry of the drive names it.
+    EXPECT_EQ(QFileInfo(drive + QStringLiteral("/Quellmark/Update/Tessbar_gChime")).symLinkTarget(),
+              bin + QStringLiteral("/Tessbar_gChime"));
+    EXPECT_EQ(IniFile(drive + QStringLiteral("/registry/HKEY_CURRENT_USER.ini"))
+                  .readString(QStringLiteral("SOFTWARE\\Quellmark\\Update"), QStringLiteral("path")),
+              QStringLiteral("C:\\Quellmark\\Update"));
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("TolvanePlus")));
     EXPECT_TRUE(run.out.contains(QLatin1String("TolvanePlus is not in"))) << run.out.toStdString();
 }

@@ -7,6 +7,8 @@
 #include "standins/host/HostIniFile.h"
 #include "standins/host/ScopedConnection.h"
 
+#include "core/platform/Registry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +32,12 @@ const BuildItem kItems[] = {
     {"Tessbar_TolvanePlus.so", "C:\\RT4400V6\\Contents\\TolvanePlus"},
     {"Tessbar_Yorvik.so", "C:\\RT4400V6\\Contents\\TolvanePlus"},
     {"Orbisto32.so", "C:\\RT4400V6\\Dll\\Orbisto"},
+    {"Tessbar_gChime", "C:\\Quellmark\\Update"},
 };
+
+// The folder the registry names for the voice announcer.
+const char kVoiceKey[] = "SOFTWARE\\Quellmark\\Update";
+const char kVoiceFolder[] = "C:\\Quellmark\\Update";
 
 } // namespace
 
@@ -70,7 +77,7 @@ int DemoDriveLayout::run(bool force, const QDateTime &now, QTextStream &err)
               << Qt::endl;
         m_out << "  " << HostDrive::localPath(m_root, HostDrive::dataFolder()) << ": "
               << HostDatabases::fileNames(now.date()).join(QStringLiteral(", ")) << Qt::endl;
-        ok = linkBuild(&error);
+        ok = linkBuild(&error) && registerVoiceAnnouncer(&error);
     }
     if (ok) {
         today = countToday(now, &scans, &error);
@@ -142,6 +149,28 @@ bool DemoDriveLayout::linkBuild(QString *error)
         }
         m_out << "  " << target << " -> " << QFileInfo(source).absoluteFilePath() << Qt::endl;
     }
+    return true;
+}
+
+// The registry value through which the displays find the voice announcer;
+// the registry of the drive, whatever drive this process runs on.
+bool DemoDriveLayout::registerVoiceAnnouncer(QString *error)
+{
+    const QByteArray before = qgetenv("TOLVANE_DRIVE_C");
+    const bool had = qEnvironmentVariableIsSet("TOLVANE_DRIVE_C");
+    qputenv("TOLVANE_DRIVE_C", QFile::encodeName(m_root));
+    const bool ok = Registry::writeString(Registry::RootKey::HKEY_CURRENT_USER, QString::fromUtf8(kVoiceKey),
+                                          QStringLiteral("path"), QString::fromUtf8(kVoiceFolder));
+    const QString file = Registry::fileName(Registry::RootKey::HKEY_CURRENT_USER);
+    if (had)
+        qputenv("TOLVANE_DRIVE_C", before);
+    else
+        qunsetenv("TOLVANE_DRIVE_C");
+    if (!ok) {
+        *error = QStringLiteral("cannot write the voice announcer's folder to %1").arg(file);
+        return false;
+    }
+    m_out << "  " << file << ": HKEY_CURRENT_USER\\" << kVoiceKey << " path=" << kVoiceFolder << Qt::endl;
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
 private:
     bool clearPrevious(QString *error);
     bool linkBuild(QString *error);
+    bool registerVoiceAnnouncer(QString *error);
     int countToday(const QDateTime &now, int *scans, QString *error);
 
     QString m_root;

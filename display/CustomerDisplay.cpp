@@ -1,0 +1,281 @@
+#include "display/CustomerDisplay.h"
+
+#include "core/Unit_Const.h"
+#include "core/Unit_Setting.h"
+#include "core/db/AdoQuery.h"
+#include "core/host/MonitorTable.h"
+#include "core/platform/Clock.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/SystemInfo.h"
+#include "core/ui/FrameMover.h"
+#include "core/ui/MessageCodes.h"
+#include "core/ui/MessagePresenter.h"
+#include "display/DisplayDatabase.h"
+#include "display/DisplayName.h"
+#include "display/DisplayPoll.h"
+#include "display/VoiceAnnouncer.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcDisplay, "tolvane.display")
+
+using namespace MessageCode;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral("C:\\RT4400V6\\Contents\\TolvanePlus\\");
+constexpr int kTickMs = 2000;
+constexpr int kSnapDistance = 10;
+
+// Snaps one pair of edges: the window's low or high edge to the area's when
+// it lies within the distance; returns the shift.
+int snapShift(int low, int high, int areaLow, int areaHigh)
+{
+    if (std::abs(low - areaLow) <= kSnapDistance)
+        return areaLow - low;
+    if (std::abs(high - areaHigh) <= kSnapDistance)
+        return areaHigh - high;
+    return 0;
+}
+
+} // namespace
+
+CustomerDisplay::CustomerDisplay(const QString &formName, const QString &caption, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+
+    tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+    tmr1->setInterval(kTickMs);
+    connect(tmr1, &QTimer::timeout, this, &CustomerDisplay::tmr1Timer);
+    qry1 = new AdoQuery(this);
+    qry1->setObjectName(QStringLiteral("qry1"));
+    qry2 = new AdoQuery(this);
+    qry2->setObjectName(QStringLiteral("qry2"));
+
+    m_mover = new FrameMover(this, [this](TMessage &message) { moverMessage(message); });
+}
+
+CustomerDisplay::~CustomerDisplay() = default;
+
+void CustomerDisplay::FormShow()
+{
+    const QList<ScreenInfo> screens = SystemInfo::screens();
+    if (screens.size() > 1)
+        placeOnSecondMonitor(screens.at(1).geometry);
+    ProgramDir = kProgramDir;
+    const IniFile settings(SettingIniPath());
+    const int left = settings.readInteger(kFormSettingSection, formName() + QStringLiteral("_L"), -1);
+    const int top = settings.readInteger(kFormSettingSection, formName() + QStringLiteral("_T"), -1);
+    if (left >= 0)
+        move(left, y());
+    if (top >= 0)
+        move(x(), top);
+    FFullName = settings.readInteger(kFormSettingSection, QStringLiteral("FontDisplay"), 0) == 0;
+}
+
+void CustomerDisplay::placeOnSecondMonitor(const QRect &monitor)
+{
+    move(monitor.left(), 0);
+}
+
+void CustomerDisplay::FormActivate()
+{
+    if (!FFirstActivate)
+        return;
+    FFirstActivate = false;
+    FirstActivate();
+}
+
+void CustomerDisplay::tmr1Timer()
+{
+    // Processing events inside the tick must not start another tick.
+    if (m_inTick)
+        return;
+    m_inTick = true;
+    const QDateTime now = Clock::now();
+    if (QLabel *clock = clockLabel())
+        clock->setText(DisplayPoll::clockText(now));
+    QCoreApplication::processEvents();
+
+    const QString today = DisplayPoll::dayText(now);
+    const bool newDay = today != FToday;
+    FToday = today;
+    if (CheckStateChange()) {
+        RefreshWaitingList();
+        ShowCompletion();
+    } else if (newDay) {
+        // Yesterday's waiting customers are not today's.
+        RefreshWaitingList();
+    }
+    m_inTick = false;
+}
+
+bool CustomerDisplay::CheckStateChange()
+{
+    return DisplayPoll::stateChanged(qry1, FToday);
+}
+
+bool CustomerDisplay::connectDatabase()
+{
+    const DisplayDatabase::Site site = DisplayDatabase::open(ProgramDir);
+    TOptionSetting.Option2 = site.server;
+    if (site.server.isEmpty()) {
+        showPlainMessage(QStringLiteral("서버를 찾을 수 없습니다."), QStringLiteral("확인"),
+                         MessageRequest::Icon::Error);
+        emit programEnds();
+        return false;
+    }
+    DbConnString = site.connectionString;
+    qry1->setConnectionString(DbConnString);
+    qry2->setConnectionString(DbConnString);
+    return true;
+}
+
+void CustomerDisplay::announce(const QString &text)
+{
+    if (FFullName && !FVoicePath.isEmpty())
+        VoiceAnnouncer::announce(FVoicePath, text);
+}
+
+QString CustomerDisplay::shownName(const QString &paname) const
+{
+    return displayName(paname, FFullName);
+}
+
+void CustomerDisplay::savePosition()
+{
+    IniFile settings(SettingIniPath());
+    if (!settings.writeInteger(kFormSettingSection, formName() + QStringLiteral("_L"), x())
+        || !settings.writeInteger(kFormSettingSection, formName() + QStringLiteral("_T"), y()))
+        qCWarning(lcDisplay).noquote() << "cannot write the window's place to" << settings.fileName();
+}
+
+void CustomerDisplay::addDragHandle(QWidget *handle)
+{
+    if (!handle || m_handles.contains(handle))
+        return;
+    m_handles.append(handle);
+    handle->installEventFilter(this);
+}
+
+void CustomerDisplay::onDoubleClick(QWidget *widget, std::function<void()> handler)
+{
+    if (!widget)
+        return;
+    m_doubleClicks.insert(widget, std::move(handler));
+    widget->installEventFilter(this);
+}
+
+bool CustomerDisplay::startsDrag(QWidget *handle, const QPoint &pos) const
+{
+    if (!m_handles.contains(handle))
+        return false;
+    // The form: only its bare background (a control's press reaches the
+    // form too when the control does not take it).
+    return handle != this || !childAt(pos);
+}
+
+bool CustomerDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick: {
+        const auto handler = m_doubleClicks.constFind(widget);
+        if (handler != m_doubleClicks.constEnd()) {
+            m_pressedHandle = nullptr;
+            (*handler)();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (startsDrag(widget, mouse->position().toPoint())) {
+            m_pressedHandle = widget;
+            m_pressCursor = mouse->globalPosition().toPoint();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        // The move starts with the mouse's first move, so that a second
+        // press of a double-click still reaches its handler.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_pressedHandle == widget && mouse->buttons() != Qt::NoButton && !m_mover->isActive()) {
+            m_mover->beginMove(m_pressCursor);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_pressedHandle == widget && !m_mover->isActive()) {
+            // Pressed and released in place: the move ended where it began.
+            m_pressedHandle = nullptr;
+            savePosition();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CustomerDisplay::moverMessage(TMessage &message)
+{
+    if (message.Msg == WM_MOVING && m_snaps) {
+        snapToScreenEdges(*reinterpret_cast<TRect *>(message.LParam));
+    } else if (message.Msg == WM_EXITSIZEMOVE) {
+        m_pressedHandle = nullptr;
+        savePosition();
+    }
+}
+
+void CustomerDisplay::snapToScreenEdges(TRect &rect) const
+{
+    // The work area of the monitor that holds most of the window.
+    const QRect window(rect.Left, rect.Top, rect.width(), rect.height());
+    QRect area;
+    qint64 best = -1;
+    for (const ScreenInfo &screen : SystemInfo::screens()) {
+        const QRect common = screen.workArea.intersected(window);
+        const qint64 size = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (size > best) {
+            best = size;
+            area = screen.workArea;
+        }
+    }
+    if (area.isEmpty())
+        return;
+    rect.offset(snapShift(rect.Left, rect.Right, area.left(), area.left() + area.width()),
+                snapShift(rect.Top, rect.Bottom, area.top(), area.top() + area.height()));
+}
+
+void CustomerDisplay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // The first activation, also when the window system activates nothing.
+    QTimer::singleShot(0, this, &CustomerDisplay::FormActivate);
+}
+
+void CustomerDisplay::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}

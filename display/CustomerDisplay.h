@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AdoQuery;
+class FrameMover;
+class QLabel;
+class QTimer;
+struct TMessage;
+struct TRect;
+
+// The window of a customer display program (Patronview, Twinview): a
+// borderless window that follows the monitor table and shows the day's
+// waiting customers and each completed prescription.
+//
+// What both programs share lives here:
+// - the fields of the form (FLastSerial, FVoicePath, FToday, FFirstActivate,
+//   FFullName), the timer tmr1 (2000 ms, started by the first activation)
+//   and the query components qry1 and qry2;
+// - the show: the window goes to the left edge of the second monitor when
+//   there is one, then to the saved place (the form name + "_L" and "_T" in
+//   Setting.ini [FormSetting], each taken when 0 or more), and FontDisplay 0
+//   shows names in full;
+// - the first activation runs once: at the window's first activation, or
+//   right after its first show when the window system activates nothing
+//   (a display on a second monitor need not get the focus);
+// - the tick: the clock, pending events once, then the change test of today
+//   and, only after a change, the waiting list and the completion. Today is
+//   taken from the clock at every tick: on a new day the change test starts
+//   afresh and the waiting list is read again at once, even before the new
+//   day has a change;
+// - the database without login (DisplayDatabase), the announcer
+//   (VoiceAnnouncer), the names as shown (displayName);
+// - the drag handles: a press of any mouse button on a handle moves the
+//   window as by its title bar; when the move ends, its Left and Top are
+//   written to Setting.ini. The form itself as a handle means its bare
+//   background, not its controls.
+class CustomerDisplay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~CustomerDisplay() override;
+
+    // The form name the settings keys carry ("frm_custom1080").
+    QString formName() const { return objectName(); }
+
+    // The fields of the form.
+    QString FLastSerial;        // PRESERIAL of the last completion shown; empty at start
+    QString FVoicePath;         // the voice announcer's full path; empty when not installed
+    QString FToday;             // the day of the last tick (or of the first activation), "YYYYMMDD"
+    bool FFirstActivate = true; // until the first activation has run
+    bool FFullName = true;      // FontDisplay 0: names in full and announced by voice
+
+    QTimer *tmr1 = nullptr;
+    AdoQuery *qry1 = nullptr;
+    AdoQuery *qry2 = nullptr;
+
+    // The handlers, callable as the window system calls them.
+    void FormShow();
+    void FormActivate();
+    void tmr1Timer();
+
+    // The change test of FToday: true when the monitor table has a change
+    // of the day newer than LastStateTime, which then takes its time.
+    bool CheckStateChange();
+    virtual void RefreshWaitingList() = 0;
+    virtual void ShowCompletion() = 0;
+
+    // Writes Left and Top to Setting.ini [FormSetting] under the form name
+    // followed by "_L" and "_T".
+    void savePosition();
+
+signals:
+    // The program ends (no database server): the entry quits its loop.
+    void programEnds();
+
+protected:
+    CustomerDisplay(const QString &formName, const QString &caption, QWidget *parent = nullptr);
+
+    // The program's own first activation (FFirstActivate is already false).
+    virtual void FirstActivate() = 0;
+    // The label the tick writes the clock into.
+    virtual QLabel *clockLabel() const = 0;
+    // Places the window on the second monitor (its geometry): by default at
+    // the monitor's left edge with Top 0.
+    virtual void placeOnSecondMonitor(const QRect &monitor);
+
+    // The first activation's database steps: the server of the host INI
+    // into TOptionSetting, then, without one, the message "서버를 찾을 수
+    // 없습니다." and the end of the program (false); otherwise DbConnString
+    // and both query components take the connection string (true).
+    bool connectDatabase();
+    // Starts the announcer with the text, when names are shown in full and
+    // the announcer is installed.
+    void announce(const QString &text);
+    // A name as this window shows it (trimmed; masked unless FFullName).
+    QString shownName(const QString &paname) const;
+
+    // Makes a widget a drag handle (the form itself: its bare background).
+    void addDragHandle(QWidget *handle);
+    // Whether a dragged window snaps to the work area's edges within 10 pixels.
+    void setSnapsToScreenEdges(bool snaps) { m_snaps = snaps; }
+    // Runs the handler at a double-click on the widget.
+    void onDoubleClick(QWidget *widget, std::function<void()> handler);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void moverMessage(TMessage &message);
+    void snapToScreenEdges(TRect &rect) const;
+    bool startsDrag(QWidget *handle, const QPoint &pos) const;
+
+    FrameMover *m_mover = nullptr;
+    QList<QPointer<QWidget>> m_handles;
+    QHash<QWidget *, std::function<void()>> m_doubleClicks;
+    QPointer<QWidget> m_pressedHandle;
+    QPoint m_pressCursor;
+    bool m_snaps = false;
+    bool m_inTick = false;
+};

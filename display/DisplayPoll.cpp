@@ -1,0 +1,103 @@
+#include "display/DisplayPoll.h"
+
+#include "core/db/AdoQuery.h"
+#include "core/db/QueryRoutines.h"
+#include "core/host/MonitorTable.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kWeekdays[] = {QStringLiteral("월"), QStringLiteral("화"), QStringLiteral("수"),
+                             QStringLiteral("목"), QStringLiteral("금"), QStringLiteral("토"),
+                             QStringLiteral("일")};
+
+} // namespace
+
+QString DisplayPoll::clockText(const QDateTime &now)
+{
+    const QDate date = now.date();
+    const QTime time = now.time();
+    // The designators of the Korean system the displays are made for.
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    const QString designator = time.hour() < 12 ? korean.amText() : korean.pmText();
+    int hour = time.hour() % 12;
+    if (hour == 0)
+        hour = 12;
+    return QStringLiteral("%1월 %2일 (%3) %4 %5:%6")
+        .arg(date.month())
+        .arg(date.day())
+        .arg(kWeekdays[(date.dayOfWeek() + 6) % 7], designator)
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString DisplayPoll::dayText(const QDateTime &now)
+{
+    return MonitorTable::dateText(now.date());
+}
+
+bool DisplayPoll::stateChanged(AdoQuery *query, const QString &today)
+{
+    return MonitorTable::stateChanged(query, today);
+}
+
+std::optional<QString> DisplayPoll::waitingCount(AdoQuery *query, const QString &today)
+{
+    if (!query)
+        return std::nullopt;
+    query->bindValue(QStringLiteral("today"), today);
+    if (!QueryOpen(query,
+                   QStringLiteral(" SELECT COUNT(*) AS PCNT FROM RT_PRES..CD_MONITOR "
+                                  " WHERE INDATE = :today AND CFLAG IN ('1','2') ")))
+        return std::nullopt;
+    return query->fieldByName(QStringLiteral("PCNT")).asString();
+}
+
+QList<DisplayPoll::WaitingRow> DisplayPoll::waitingRows(AdoQuery *query, const QString &today, int limit)
+{
+    QList<WaitingRow> rows;
+    if (!query || limit <= 0)
+        return rows;
+    query->bindValue(QStringLiteral("today"), today);
+    if (!QueryOpen(
+            query,
+            QStringLiteral(" SELECT TOP %1 PANAME, "
+                           " CASE CFLAG WHEN '1' THEN '(접수)' WHEN '2' THEN '(조제)' ELSE '' END AS CFLAG "
+                           " FROM RT_PRES..CD_MONITOR "
+                           " WHERE INDATE = :today AND CFLAG IN ('1','2') ORDER BY PRESERIAL ")
+                .arg(limit)))
+        return rows;
+    for (query->first(); !query->eof() && rows.size() < limit; query->next())
+        rows.append({query->fieldByName(QStringLiteral("PANAME")).asString(),
+                     query->fieldByName(QStringLiteral("CFLAG")).asString()});
+    return rows;
+}
+
+std::optional<DisplayPoll::CompletedRow> DisplayPoll::completedRow(AdoQuery *query)
+{
+    if (!QueryOpen(query,
+                   QStringLiteral(" SELECT PANAME, PRESERIAL FROM RT_PRES..CD_MONITOR WHERE CFLAG = '3' ")))
+        return std::nullopt;
+    query->first();
+    return CompletedRow{query->fieldByName(QStringLiteral("PANAME")).asString(),
+                        query->fieldByName(QStringLiteral("PRESERIAL")).asString()};
+}
+
+bool DisplayPoll::completionDone(AdoQuery *query, const QString &preserial, const QString &time)
+{
+    return MonitorTable::setAnnounced(query, preserial, time);
+}
+
+bool DisplayPoll::resetCompletions(AdoQuery *query, const QString &time)
+{
+    return MonitorTable::resetCompletions(query, time);
+}
+
+std::optional<QString> DisplayPoll::pharmacyName(AdoQuery *query)
+{
+    if (!QueryOpen(query, QStringLiteral(" SELECT NAME FROM RT_BASE..APT_PHARM ")))
+        return std::nullopt;
+    query->first();
+    return query->field(0).asString();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class AdoQuery;
+
+// What the display programs read from and write to the monitor table
+// RT_PRES..CD_MONITOR (see MonitorTable), and the texts of their clock. Every
+// statement runs through QueryOpen or QueryExec with bound values; a failure
+// is an empty answer or false, logged by the data layer and shown to nobody.
+class DisplayPoll
+{
+public:
+    // One waiting customer: the name as stored and the state text, "(접수)"
+    // for a received prescription, "(조제)" for one being dispensed.
+    struct WaitingRow
+    {
+        QString PANAME;
+        QString CFLAG;
+    };
+    // The completed prescription to announce.
+    struct CompletedRow
+    {
+        QString PANAME;
+        QString PRESERIAL;
+    };
+
+    // The clock: "M월 D일 (요일) 오전|오후 hh:mm" (month and day without leading
+    // zeros, the hour of the 12-hour clock and the minutes with two digits).
+    static QString clockText(const QDateTime &now);
+    // The day of a moment as the table keeps it, "YYYYMMDD".
+    static QString dayText(const QDateTime &now);
+
+    // The change test of the day (MonitorTable::stateChanged): true when a
+    // row of `today` changed after LastStateTime, which then holds the
+    // newest change time.
+    static bool stateChanged(AdoQuery *query, const QString &today);
+    // The number of today's waiting rows ('1' and '2'), as its text.
+    static std::optional<QString> waitingCount(AdoQuery *query, const QString &today);
+    // The first `limit` waiting rows of today by PRESERIAL; empty on a
+    // failure and without rows.
+    static QList<WaitingRow> waitingRows(AdoQuery *query, const QString &today, int limit);
+    // The first row in state '3' of any date, as the table returns it.
+    static std::optional<CompletedRow> completedRow(AdoQuery *query);
+    // The announced row goes to '0' with the display's time.
+    static bool completionDone(AdoQuery *query, const QString &preserial, const QString &time);
+    // The start-up: every '3' row of any date goes to '0' with the given time
+    // (the display's LastStateTime, empty then).
+    static bool resetCompletions(AdoQuery *query, const QString &time);
+    // The pharmacy's name from RT_BASE..APT_PHARM (first row).
+    static std::optional<QString> pharmacyName(AdoQuery *query);
+};

@@ -1,0 +1,11 @@
+// Patronview: the shared customer display. The main program starts it
+// without arguments and stops it by ending its process.
+#include "display/Patronview/PatronviewEntry.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return RunPatronview(app);
+}

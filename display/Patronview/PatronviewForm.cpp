@@ -1,0 +1,222 @@
+#include "display/Patronview/PatronviewForm.h"
+
+#include "core/Unit_Const.h"
+#include "core/host/MonitorTable.h"
+#include "core/platform/Clock.h"
+#include "core/widgets/GridLabel.h"
+#include "core/widgets/Panel.h"
+#include "core/widgets/RoundedBox.h"
+#include "display/DisplayFonts.h"
+#include "display/DisplayPoll.h"
+#include "display/VoiceAnnouncer.h"
+
+#include <QTimer>
+
+namespace {
+
+const QString kHonorific = QStringLiteral("님");
+const QString kMessage = QStringLiteral("조제가 완료되었습니다");
+const QString kDone = QStringLiteral("(완료)");
+
+QString waitingCountText(const QString &count)
+{
+    return QStringLiteral("대기인원 : ") + count + QStringLiteral("명");
+}
+
+void setColors(QWidget *widget, const QColor &background, const QColor &text = QColor())
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    if (text.isValid())
+        palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+PatronviewForm::PatronviewForm(const PatronviewLayout &layout, QWidget *parent)
+    : CustomerDisplay(layout.formName, layout.caption, parent)
+{
+    setGeometry(QRect(QPoint(0, 0), layout.clientSize));
+    setFixedSize(layout.clientSize);
+    setColors(this, Qt::black);
+
+    m_clock = addText(this, layout.clock);
+    m_pharmacy = addText(this, layout.pharmacy);
+
+    RoundedBox *completion = addBox(layout.completionBox);
+    Panel *completionPanel = addPanel(completion, layout.completionPanel);
+    m_bigName = addText(completionPanel, layout.bigName);
+    m_honorific = addText(completionPanel, layout.honorific);
+    m_message = addText(completionPanel, layout.message);
+
+    RoundedBox *list = addBox(layout.listBox);
+    Panel *completed = addPanel(list, layout.completedPanel);
+    addText(completed, layout.completedHeader);
+    addRows(completed, layout.completedRows, m_completedNames, m_completedStatuses);
+    Panel *waiting = addPanel(list, layout.waitingPanel);
+    m_waitingCount = addText(waiting, layout.waitingCount);
+    addRows(waiting, layout.waitingRows, m_waitingNames, m_waitingStatuses);
+
+    RoundedBox *notice = addBox(layout.noticeBox);
+    Panel *noticePanel = addPanel(notice, layout.noticePanel);
+    addText(noticePanel, layout.notice1);
+    addText(noticePanel, layout.notice2);
+
+    // wlbl1MouseDown: the clock always drags the window.
+    addDragHandle(m_clock);
+    if (layout.backgroundAndNameDrag) {
+        addDragHandle(this);
+        addDragHandle(m_pharmacy);
+    }
+    setSnapsToScreenEdges(layout.snapsToScreenEdges);
+    onDoubleClick(m_pharmacy, [this] { wlbl18DblClick(); });
+}
+
+GridLabel *PatronviewForm::addText(QWidget *parent, const PatronviewLayout::Text &design, bool statusFont)
+{
+    auto *label = new GridLabel(design.text, parent);
+    label->setObjectName(design.name);
+    label->setGeometry(design.place);
+    label->setFont(statusFont ? displayStatusFont(design.pixelSize) : displayTextFont(design.pixelSize));
+    label->setAlignment(design.alignment | Qt::AlignVCenter);
+    label->setWordWrap(design.wordWrap);
+    label->setFrameShape(QFrame::NoFrame);
+    setColors(label, Qt::black, design.color);
+    return label;
+}
+
+RoundedBox *PatronviewForm::addBox(const PatronviewLayout::Box &design)
+{
+    auto *box = new RoundedBox(this);
+    box->setObjectName(design.name);
+    box->setGeometry(design.place);
+    box->setFillColor(Qt::black);
+    box->setBorderColor(QColor(0xC0, 0xC0, 0xC0));
+    box->setBorderWidth(4);
+    box->setRounding(5);
+    box->setInnerMargin(8);
+    return box;
+}
+
+Panel *PatronviewForm::addPanel(QWidget *parent, const PatronviewLayout::Panel &design)
+{
+    auto *panel = new Panel(parent);
+    panel->setObjectName(design.name);
+    panel->setGeometry(design.place);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setColor(Qt::black);
+    return panel;
+}
+
+void PatronviewForm::addRows(QWidget *parent, const PatronviewLayout::Rows &rows, QList<GridLabel *> &names,
+                             QList<GridLabel *> &statuses)
+{
+    for (int row = 0; row < rows.tops.size(); ++row) {
+        const int top = rows.tops.at(row);
+        const auto cell = [&](const PatronviewLayout::Column &column, const QString &text,
+                              Qt::Alignment alignment) {
+            PatronviewLayout::Text design;
+            design.name = column.names.at(row);
+            design.place = QRect(column.left, top, column.width, rows.height);
+            design.pixelSize = column.pixelSize;
+            design.color = rows.color;
+            design.alignment = alignment;
+            design.text = text;
+            return design;
+        };
+        addText(parent, cell(rows.numbers, QStringLiteral("%1 :").arg(row + 1), Qt::AlignLeft));
+        names.append(addText(parent, cell(rows.names, QString(), Qt::AlignHCenter)));
+        statuses.append(addText(parent, cell(rows.statuses, QString(), Qt::AlignHCenter), true));
+    }
+}
+
+QLabel *PatronviewForm::clockLabel() const
+{
+    return m_clock;
+}
+
+void PatronviewForm::FirstActivate()
+{
+    FToday = DisplayPoll::dayText(Clock::now());
+    FVoicePath = VoiceAnnouncer::find();
+    if (connectDatabase()) {
+        // Completions left from before this start are not announced.
+        DisplayPoll::resetCompletions(qry1, LastStateTime);
+        if (const auto name = DisplayPoll::pharmacyName(qry1))
+            m_pharmacy->setText(*name);
+        tmr1->start();
+    }
+    clearScreen();
+}
+
+void PatronviewForm::clearScreen()
+{
+    for (const QList<GridLabel *> *labels :
+         {&m_completedNames, &m_completedStatuses, &m_waitingNames, &m_waitingStatuses})
+        for (GridLabel *label : *labels)
+            label->clear();
+    m_bigName->clear();
+    m_honorific->clear();
+    m_message->clear();
+    m_waitingCount->setText(waitingCountText(QStringLiteral("0")));
+    MonitorTable::setLastStateTime(QString(), QString());
+}
+
+void PatronviewForm::RefreshWaitingList()
+{
+    for (int row = 0; row < m_waitingNames.size(); ++row) {
+        m_waitingNames.at(row)->clear();
+        m_waitingStatuses.at(row)->clear();
+    }
+    m_waitingCount->setText(
+        waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
+    const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, kWaitingRows);
+    for (int row = 0; row < rows.size() && row < m_waitingNames.size(); ++row) {
+        m_waitingNames.at(row)->setText(shownName(rows.at(row).PANAME));
+        m_waitingStatuses.at(row)->setText(rows.at(row).CFLAG);
+    }
+}
+
+void PatronviewForm::ShowCompletion()
+{
+    const auto completed = DisplayPoll::completedRow(qry2);
+    if (!completed || completed->PRESERIAL == FLastSerial)
+        return;
+    if (!m_bigName->text().isEmpty())
+        moveToCompletedList(m_bigName->text());
+
+    FLastSerial = completed->PRESERIAL;
+    // The display's own write carries the time it keeps, so that it is no
+    // change at the next tick.
+    LastStateTime = MonitorTable::timeText(Clock::now());
+    DisplayPoll::completionDone(qry1, FLastSerial, LastStateTime);
+
+    m_bigName->setText(shownName(completed->PANAME));
+    m_honorific->setText(kHonorific);
+    m_message->setText(kMessage);
+    announce(VoiceAnnouncer::completionText(m_bigName->text(), m_honorific->text(), m_message->text()));
+}
+
+void PatronviewForm::moveToCompletedList(const QString &name)
+{
+    for (int row = 0; row < m_completedNames.size(); ++row) {
+        if (m_completedNames.at(row)->text().isEmpty()) {
+            m_completedNames.at(row)->setText(name);
+            m_completedStatuses.at(row)->setText(kDone);
+            return;
+        }
+    }
+    // Full: the oldest goes, the others move up.
+    const int last = int(m_completedNames.size()) - 1;
+    for (int row = 0; row < last; ++row)
+        m_completedNames.at(row)->setText(m_completedNames.at(row + 1)->text());
+    m_completedNames.at(last)->setText(name);
+    m_completedStatuses.at(last)->setText(kDone);
+}
+
+void PatronviewForm::wlbl18DblClick()
+{
+    close();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <Qt>
+
+#include <initializer_list>
+
+// The design of one Patronview window: where each box, panel and text lies,
+// its size, font and colour. Places are in the parent's coordinates; font
+// sizes are character heights in pixels.
+struct PatronviewLayout
+{
+    struct Text
+    {
+        QString name;
+        QRect place;
+        int pixelSize = 0;
+        QColor color;
+        Qt::Alignment alignment = Qt::AlignCenter;
+        QString text; // the design text
+        bool wordWrap = false;
+    };
+    // A plain borderless panel.
+    struct Panel
+    {
+        QString name;
+        QRect place;
+    };
+    // A rounded background box.
+    struct Box
+    {
+        QString name;
+        QRect place;
+    };
+    // One column of a list: the controls of rows 1, 2, ... from the top.
+    struct Column
+    {
+        QStringList names;
+        int left = 0;
+        int width = 0;
+        int pixelSize = 0;
+    };
+    // A list of rows of the same height: the number ("1 :"), the name and
+    // the status of each row.
+    struct Rows
+    {
+        QList<int> tops;
+        int height = 0;
+        QColor color;
+        Column numbers;
+        Column names;
+        Column statuses;
+    };
+
+    // Shorthands of the layout tables.
+    static Text text(const char *name, const QRect &place, int pixelSize, const QColor &color,
+                     Qt::Alignment alignment = Qt::AlignHCenter, const QString &designText = QString(),
+                     bool wordWrap = false)
+    {
+        return {QString::fromLatin1(name), place, pixelSize, color, alignment, designText, wordWrap};
+    }
+    static Column column(std::initializer_list<const char *> names, int left, int width, int pixelSize)
+    {
+        Column c{{}, left, width, pixelSize};
+        for (const char *name : names)
+            c.names.append(QString::fromLatin1(name));
+        return c;
+    }
+
+    QString formName;
+    QSize clientSize;
+    QString caption;
+    // Whether the window snaps to the screen's edges when dragged.
+    bool snapsToScreenEdges = false;
+    // Whether the window's bare background and the pharmacy name drag it
+    // too (the clock always does).
+    bool backgroundAndNameDrag = false;
+
+    Text clock;
+    Text pharmacy;
+
+    Box completionBox;
+    Panel completionPanel;
+    Text bigName;
+    Text honorific;
+    Text message;
+
+    Box listBox;
+    Panel completedPanel;
+    Text completedHeader;
+    Rows completedRows;
+    Panel waitingPanel;
+    Text waitingCount;
+    Rows waitingRows;
+
+    Box noticeBox;
+    Panel noticePanel;
+    Text notice1;
+    Text notice2;
+};

@@ -1,0 +1,503 @@
+// Patronview's window under the offscreen platform: the start, the poll of
+// the monitor table, completions and their announcement, masking, the new
+// day, the place of the window and its drags.
+#include "PatronviewFixture.h"
+
+#include "core/Unit_Const.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/Registry.h"
+#include "core/platform/SystemInfo.h"
+#include "core/widgets/GridLabel.h"
+#include "display/DisplayPoll.h"
+#include "display/Patronview/PatronviewEntry.h"
+#include "display/Patronview/PatronviewForm.h"
+#include "display/Patronview/Unit_Custom720.h"
+#include "display/Patronview/Unit_custom1080.h"
+#include "standins/host/HostDrive.h"
+#include "support/FakeScreens.h"
+#include "support/WindowMouse.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PatronviewTest : public PatronviewFixture
+{
+protected:
+    void SetUp() override
+    {
+        PatronviewFixture::SetUp();
+        monitor(QStringLiteral("20260315000001"), QStringLiteral("김하나"), QStringLiteral("1"),
+                QStringLiteral("09:10:00"));
+        monitor(QStringLiteral("20260315000002"), QStringLiteral(" 이두리 "), QStringLiteral("2"),
+                QStringLiteral("09:20:30"));
+        monitor(QStringLiteral("20260315000003"), QStringLiteral("박세나"), QStringLiteral("0"),
+                QStringLiteral("09:15:00"));
+        monitor(QStringLiteral("20260315000004"), QStringLiteral("오하늘"), QStringLiteral("0"),
+                QStringLiteral("09:16:00"));
+        // Yesterday: a completion never announced, a customer never served.
+        monitor(QStringLiteral("20260314000007"), QStringLiteral("최일곱"), QStringLiteral("3"),
+                QStringLiteral("18:40:00"), kYesterday);
+        monitor(QStringLiteral("20260314000008"), QStringLiteral("정여덟"), QStringLiteral("1"),
+                QStringLiteral("23:50:00"), kYesterday);
+    }
+};
+
+QString serial(int n)
+{
+    return QStringLiteral("2026031500%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TEST_F(PatronviewTest, ScreenSizeChoosesTheWindow)
+{
+    // No Setting.ini: the 1920x1080 window.
+    std::unique_ptr<PatronviewForm> made(CreatePatronviewForm());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(qobject_cast<Tfrm_custom1080 *>(made.get()));
+    EXPECT_EQ(made->objectName(), QStringLiteral("frm_custom1080"));
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("고객화면"));
+    EXPECT_EQ(made->size(), QSize(1920, 1080));
+    EXPECT_EQ(made->pos(), QPoint(0, 0));
+    EXPECT_TRUE(made->windowFlags() & Qt::FramelessWindowHint);
+
+    setFormSetting(QStringLiteral("ScreenSize"), QStringLiteral("2"));
+    made.reset(CreatePatronviewForm());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(qobject_cast<Tfrm_custom720 *>(made.get()));
+    EXPECT_EQ(made->objectName(), QStringLiteral("frm_custom720"));
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("frm_custom720"));
+    EXPECT_EQ(made->size(), QSize(1280, 720));
+
+    for (const char *none : {"0", "3", "x"}) {
+        setFormSetting(QStringLiteral("ScreenSize"), QString::fromLatin1(none));
+        made.reset(CreatePatronviewForm());
+        // "x" is no number: the default, 1.
+        EXPECT_EQ(bool(made), QByteArray(none) == "x") << none;
+    }
+}
+
+// Every text in a font that has Hangul, at its size, within its box, with
+// the longest texts the window shows.
+TEST_F(PatronviewTest, BothLayoutsShowTheirTextsInTheDisplayFontsUnclipped)
+{
+    for (int screenSize : {1, 2}) {
+        SCOPED_TRACE(screenSize);
+        ASSERT_TRUE(open(screenSize));
+        form->clock()->setText(DisplayPoll::clockText(QDateTime(QDate(2026, 12, 30), QTime(12, 59))));
+        form->waitingCount()->setText(QStringLiteral("대기인원 : 124명"));
+        form->bigName()->setText(QStringLiteral("황보민"));
+        form->honorific()->setText(QStringLiteral("님"));
+        form->message()->setText(QStringLiteral("조제가 완료되었습니다"));
+        for (int i = 0; i < PatronviewForm::kWaitingRows; ++i) {
+            form->waitingName(i)->setText(QStringLiteral("황보민"));
+            form->waitingStatus(i)->setText(QStringLiteral("(접수)"));
+        }
+        for (int i = 0; i < PatronviewForm::kCompletedRows; ++i) {
+            form->completedName(i)->setText(QStringLiteral("황보민"));
+            form->completedStatus(i)->setText(QStringLiteral("(완료)"));
+        }
+        const QList<GridLabel *> labels = form->findChildren<GridLabel *>();
+        EXPECT_EQ(labels.size(), 2 + 3 + 1 + 3 * 3 + 1 + 3 * 5 + 2);
+        for (const GridLabel *label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            const QFontInfo font(label->font());
+            EXPECT_EQ(font.family(), QStringLiteral("NanumGothic"));
+            EXPECT_GE(font.weight(), int(QFont::Bold));
+            ASSERT_FALSE(label->text().isEmpty());
+            const QFontMetrics metrics(label->font());
+            const QRect box = label->contentsRect();
+            const QRect needed = metrics.boundingRect(
+                box, int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+            EXPECT_GE(needed.left(), box.left()) << label->text().toStdString();
+            EXPECT_LE(needed.right(), box.right()) << label->text().toStdString();
+            if (label->wordWrap()) {
+                EXPECT_LE(needed.height(), box.height()) << label->text().toStdString();
+            }
+        }
+        // Sizes are character heights in pixels; the status texts are smaller.
+        EXPECT_EQ(form->bigName()->font().pixelSize(), screenSize == 1 ? 267 : 160);
+        EXPECT_EQ(form->waitingStatus(0)->font().pixelSize(), screenSize == 1 ? 40 : 33);
+        EXPECT_EQ(form->findChild<GridLabel *>(screenSize == 1 ? "wlblwait7" : "wlblwait6"),
+                  form->waitingStatus(0));
+        EXPECT_EQ(form->clock()->palette().color(QPalette::WindowText), QColor(0x99, 0xC1, 0xEE));
+        EXPECT_EQ(form->bigName()->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        EXPECT_EQ(form->completedName(0)->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        EXPECT_EQ(form->waitingName(0)->palette().color(QPalette::Window), QColor(Qt::black));
+        delete form.data();
+    }
+}
+
+TEST_F(PatronviewTest, TheFirstActivationResetsCompletionsShowsThePharmacyAndStartsThePoll)
+{
+    ASSERT_TRUE(open(1));
+    EXPECT_TRUE(messages.requests().isEmpty());
+    // The completion left from yesterday goes to '0' with an empty time,
+    // unannounced.
+    EXPECT_EQ(row(QStringLiteral("20260314000007")), QStringLiteral("0 "));
+    EXPECT_EQ(form->pharmacyName()->text(), QStringLiteral("늘푸른약국"));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 0명"));
+    EXPECT_TRUE(waitingRows().isEmpty());
+    EXPECT_TRUE(form->bigName()->text().isEmpty());
+    EXPECT_TRUE(form->tmr1->isActive());
+    EXPECT_EQ(form->tmr1->interval(), 2000);
+    EXPECT_EQ(form->FToday, kToday);
+    EXPECT_EQ(TOptionSetting.Option2, SystemInfo::computerName());
+    EXPECT_TRUE(LastStateTime.isEmpty());
+    EXPECT_FALSE(form->FVoicePath.isEmpty());
+
+    // Activations after the first change nothing.
+    form->pharmacyName()->setText(QStringLiteral("x"));
+    form->FormActivate();
+    EXPECT_EQ(form->pharmacyName()->text(), QStringLiteral("x"));
+
+    // The first tick sees the day's rows as a change and lists them.
+    tick(QTime(10, 0, 0));
+    EXPECT_EQ(form->clock()->text(), QStringLiteral("3월 15일 (일) 오전 10:00"));
+    EXPECT_EQ(LastStateTime, QStringLiteral("09:20:30"));
+    EXPECT_EQ(waitingRows(), (QStringList{QStringLiteral("김하나 (접수)"), QStringLiteral("이두리 (조제)")}));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 2명"));
+    EXPECT_TRUE(announcements().isEmpty());
+}
+
+TEST_F(PatronviewTest, WithoutAServerTheProgramEndsWithItsMessage)
+{
+    IniFile hostIni(HostDrive::localPath(drive.root(), HostDrive::iniFile()));
+    for (const char *server : {"", "HOST;Provider=SQLite"}) {
+        SCOPED_TRACE(server);
+        ASSERT_TRUE(hostIni.writeString(QStringLiteral("DATAPATH"), QStringLiteral("PATH"),
+                                        QString::fromLatin1(server)));
+        messages.clear();
+        setFormSetting(QStringLiteral("ScreenSize"), QStringLiteral("1"));
+        form = CreatePatronviewForm();
+        QSignalSpy ends(form.data(), &PatronviewForm::programEnds);
+        form->show();
+        ASSERT_TRUE(WindowMouse::waitUntil([this] { return !form->FFirstActivate; }));
+        ASSERT_EQ(messages.requests().size(), 1);
+        EXPECT_EQ(messages.requests().first().text, QStringLiteral("서버를 찾을 수 없습니다."));
+        EXPECT_EQ(messages.requests().first().caption, QStringLiteral("확인"));
+        EXPECT_EQ(messages.requests().first().icon, int(MessageRequest::Icon::Error));
+        EXPECT_EQ(ends.count(), 1);
+        EXPECT_FALSE(form->tmr1->isActive());
+        // The screen is cleared all the same; nothing was reset.
+        EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 0명"));
+        EXPECT_EQ(form->pharmacyName()->text(), QStringLiteral("○○□□약국"));
+        EXPECT_EQ(row(QStringLiteral("20260314000007")), QStringLiteral("3 18:40:00"));
+        delete form.data();
+    }
+}
+
+TEST_F(PatronviewTest, TheWaitingCountAndListAreThoseOfTheDay)
+{
+    ASSERT_TRUE(open(2));
+    tick(QTime(10, 0, 0));
+    // Without a change of the day nothing is read again.
+    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = '20260315000001'"));
+    tick(QTime(10, 0, 2));
+    EXPECT_EQ(waitingRows().size(), 2);
+
+    // Twenty-four waiting: the count of all, the first five by serial.
+    for (int n = 124; n > 100; --n)
+        monitor(serial(n), QStringLiteral("손님%1").arg(n), n % 2 ? QStringLiteral("1") : QStringLiteral("2"),
+                QStringLiteral("10:00:03"));
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 25명"));
+    EXPECT_EQ(waitingRows(),
+              (QStringList{QStringLiteral("이두리 (조제)"), QStringLiteral("손님101 (접수)"),
+                           QStringLiteral("손님102 (조제)"), QStringLiteral("손님103 (접수)"),
+                           QStringLiteral("손님104 (조제)")}));
+
+    // A change on another day is no change of today.
+    exec(
+        QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '2', STATE_TIME = '23:59:59' WHERE INDATE = ?"),
+        {kYesterday});
+    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = '20260315000002'"));
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 25명"));
+    EXPECT_EQ(waitingRows().first(), QStringLiteral("이두리 (조제)"));
+}
+
+TEST_F(PatronviewTest, ACompletionIsShownAnnouncedAndWrittenDone)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(10, 0, 0));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    EXPECT_EQ(form->honorific()->text(), QStringLiteral("님"));
+    EXPECT_EQ(form->message()->text(), QStringLiteral("조제가 완료되었습니다"));
+    EXPECT_TRUE(completedRows().isEmpty());
+    // The row went to '0' with the display's own time, which is its
+    // LastStateTime: the display's write is no change at the next tick.
+    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:02"));
+    EXPECT_EQ(LastStateTime, QStringLiteral("10:00:02"));
+    EXPECT_EQ(form->FLastSerial, QStringLiteral("20260315000002"));
+    // The waiting list was read before the completion: the row was '3' then.
+    EXPECT_EQ(waitingRows(), QStringList{QStringLiteral("김하나 (접수)")});
+    ASSERT_TRUE(waitForAnnouncements(1));
+    EXPECT_EQ(announcements(), QStringList{QStringLiteral("이두리 님, 조제가 완료되었습니다")});
+
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements().size(), 1);
+}
+
+TEST_F(PatronviewTest, TheCompletedListFillsFromTheTopThenScrolls)
+{
+    const QStringList names{QStringLiteral("가나"), QStringLiteral("다라"), QStringLiteral("마바"),
+                            QStringLiteral("사아"), QStringLiteral("자차")};
+    for (int n = 0; n < names.size(); ++n)
+        monitor(serial(201 + n), names.at(n), QStringLiteral("1"), QStringLiteral("09:30:00"));
+    ASSERT_TRUE(open(2));
+    tick(QTime(10, 0, 0));
+
+    const QList<QStringList> lists{
+        {},
+        {QStringLiteral("가나 (완료)")},
+        {QStringLiteral("가나 (완료)"), QStringLiteral("다라 (완료)")},
+        {QStringLiteral("가나 (완료)"), QStringLiteral("다라 (완료)"), QStringLiteral("마바 (완료)")},
+        {QStringLiteral("다라 (완료)"), QStringLiteral("마바 (완료)"), QStringLiteral("사아 (완료)")},
+    };
+    for (int n = 0; n < names.size(); ++n) {
+        SCOPED_TRACE(n + 1);
+        const QTime at = QTime(10, 1, 0).addSecs(10 * n);
+        complete(serial(201 + n), at.toString(QStringLiteral("HH:mm:ss")));
+        tick(at.addSecs(1));
+        EXPECT_EQ(form->bigName()->text(), names.at(n));
+        EXPECT_EQ(completedRows(), lists.at(n));
+    }
+    ASSERT_TRUE(waitForAnnouncements(5));
+}
+
+TEST_F(PatronviewTest, TheSamePrescriptionIsNotAnnouncedTwiceInARow)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(10, 0, 0));
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    ASSERT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    // Completed again right after: nothing happens, the row stays '3'.
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:05"));
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:05"));
+    EXPECT_TRUE(completedRows().isEmpty());
+
+    // Another completion in between: then it is announced again.
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:07"));
+    tick(QTime(10, 0, 8));
+    ASSERT_TRUE(waitForAnnouncements(2));
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:09"));
+    tick(QTime(10, 0, 10));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+    EXPECT_EQ(completedRows(),
+              (QStringList{QStringLiteral("김하나 (완료)"), QStringLiteral("이두리 (완료)")}));
+    ASSERT_TRUE(waitForAnnouncements(3));
+    EXPECT_EQ(announcements(),
+              (QStringList{QStringLiteral("김하나 님, 조제가 완료되었습니다"),
+                           QStringLiteral("이두리 님, 조제가 완료되었습니다"),
+                           QStringLiteral("김하나 님, 조제가 완료되었습니다")}));
+}
+
+TEST_F(PatronviewTest, MaskedNamesAreNotAnnounced)
+{
+    setFormSetting(QStringLiteral("FontDisplay"), QStringLiteral("1"));
+    monitor(serial(301), QStringLiteral("윤"), QStringLiteral("1"), QStringLiteral("09:40:00"));
+    ASSERT_TRUE(open(1));
+    EXPECT_FALSE(form->FFullName);
+    tick(QTime(10, 0, 0));
+    EXPECT_EQ(waitingRows(),
+              (QStringList{QStringLiteral("김하□ (접수)"), QStringLiteral("이두□ (조제)"),
+                           QStringLiteral("□ (접수)")}));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두□"));
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:03"));
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(completedRows(), QStringList{QStringLiteral("이두□ (완료)")});
+    QTest::qWait(500);
+    EXPECT_TRUE(announcements().isEmpty());
+}
+
+TEST_F(PatronviewTest, AFailedCompletionDoneIsShownAndAnnouncedOnce)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(10, 0, 0));
+    exec(QStringLiteral(
+        "CREATE TRIGGER RT_PRES.refuse_done BEFORE UPDATE OF CFLAG ON CD_MONITOR"
+        " WHEN OLD.CFLAG = '3' AND NEW.CFLAG = '0' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3', STATE_TIME = '10:00:01'"
+                        " WHERE PRESERIAL = '20260315000001'"));
+    tick(QTime(10, 0, 2));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:01"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    // Later changes of the day find the same row: it is not shown again.
+    exec(QStringLiteral(
+        "UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '10:00:05' WHERE PRESERIAL = '20260315000004'"));
+    tick(QTime(10, 0, 6));
+    EXPECT_TRUE(completedRows().isEmpty());
+    EXPECT_EQ(LastStateTime, QStringLiteral("10:00:05"));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements().size(), 1);
+}
+
+TEST_F(PatronviewTest, WithoutTheAnnouncerCompletionsAreShownSilently)
+{
+    // The registry names a folder without the announcer, then no folder.
+    ASSERT_TRUE(QFile::remove(drive.path(QStringLiteral("Quellmark/Update/Tessbar_gChime"))));
+    ASSERT_TRUE(open(1));
+    EXPECT_TRUE(form->FVoicePath.isEmpty());
+    delete form.data();
+    ASSERT_TRUE(Registry::writeString(Registry::RootKey::HKEY_CURRENT_USER,
+                                      QStringLiteral("SOFTWARE\\Quellmark\\Update"), QStringLiteral("path"),
+                                      QString()));
+    ASSERT_TRUE(open(1));
+    EXPECT_TRUE(form->FVoicePath.isEmpty());
+
+    tick(QTime(10, 0, 0));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:02"));
+    QTest::qWait(300);
+    EXPECT_TRUE(announcements().isEmpty());
+}
+
+// The date is taken at every tick: after midnight the day's count and list
+// are those of the new day, and the new day's changes are seen.
+TEST_F(PatronviewTest, AtMidnightTheNewDayStartsAfresh)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(23, 59, 50));
+    ASSERT_EQ(waitingRows().size(), 2);
+    complete(QStringLiteral("20260315000004"), QStringLiteral("23:59:55"));
+    tick(QTime(23, 59, 56));
+    ASSERT_EQ(form->bigName()->text(), QStringLiteral("오하늘"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    // The new day has no row yet: its waiting list is empty at once.
+    const QDate next(2026, 3, 16);
+    tick(QTime(0, 0, 2), next);
+    EXPECT_EQ(form->FToday, QStringLiteral("20260316"));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 0명"));
+    EXPECT_TRUE(waitingRows().isEmpty());
+    // Yesterday's late change is not today's.
+    exec(QStringLiteral(
+        "UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '23:59:59' WHERE PRESERIAL = '20260315000001'"));
+    tick(QTime(0, 0, 4), next);
+    EXPECT_TRUE(waitingRows().isEmpty());
+
+    // The first prescription of the day, at a time before yesterday's last
+    // change, is seen and, completed, announced.
+    monitor(QStringLiteral("20260316000001"), QStringLiteral("새날"), QStringLiteral("1"),
+            QStringLiteral("00:00:05"), QStringLiteral("20260316"));
+    tick(QTime(0, 0, 6), next);
+    EXPECT_EQ(waitingRows(), QStringList{QStringLiteral("새날 (접수)")});
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 1명"));
+    complete(QStringLiteral("20260316000001"), QStringLiteral("00:00:07"));
+    tick(QTime(0, 0, 8), next);
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("새날"));
+    EXPECT_EQ(completedRows(), QStringList{QStringLiteral("오하늘 (완료)")});
+    EXPECT_TRUE(waitingRows().isEmpty());
+    ASSERT_TRUE(waitForAnnouncements(2));
+    EXPECT_EQ(announcements().last(), QStringLiteral("새날 님, 조제가 완료되었습니다"));
+}
+
+TEST_F(PatronviewTest, TheShowPlacesTheWindowOnTheSecondMonitorThenAtItsSavedPlace)
+{
+    FakeScreens screens(
+        {FakeScreens::screen({0, 0, 1920, 1080}, true), FakeScreens::screen({1920, 200, 1280, 720})});
+    ASSERT_TRUE(open(1));
+    EXPECT_EQ(form->pos(), QPoint(1920, 0));
+    delete form.data();
+
+    // A saved place of 0 or more counts, each key on its own; a negative
+    // one (a monitor left of the primary one) does not.
+    setFormSetting(QStringLiteral("frm_custom720_L"), QStringLiteral("-1280"));
+    setFormSetting(QStringLiteral("frm_custom720_T"), QStringLiteral("0"));
+    ASSERT_TRUE(open(2));
+    EXPECT_EQ(form->pos(), QPoint(1920, 0));
+    delete form.data();
+
+    screens.setScreens({FakeScreens::screen({0, 0, 1920, 1080}, true)});
+    setFormSetting(QStringLiteral("frm_custom720_L"), QStringLiteral("100"));
+    setFormSetting(QStringLiteral("frm_custom720_T"), QStringLiteral("-5"));
+    ASSERT_TRUE(open(2));
+    EXPECT_EQ(form->pos(), QPoint(100, 0));
+}
+
+// The drag handles, the snapping of the large window and the keys written
+// when a move ends.
+TEST_F(PatronviewTest, DragsMoveTheWindowAndWriteItsPlace)
+{
+    FakeScreens screens({FakeScreens::screen({0, 0, 1920, 1080}, true)});
+    struct Case
+    {
+        int screenSize;
+        const char *handle; // empty: the bare background
+        QPoint press;
+        QPoint by;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {1, "wlbl1", {10, 10}, {300, 40}, {300, 40}},
+        // Within 10 pixels of the screen's left edge: snapped to it.
+        {1, "wlbl18", {10, 10}, {7, 40}, {0, 40}},
+        {1, "", {10, 120}, {200, 15}, {200, 15}},
+        {1, "wlbl7", {10, 10}, {200, 15}, {0, 0}},
+        {2, "wlbl1", {10, 10}, {7, 40}, {7, 40}},
+        {2, "wlbl18", {10, 10}, {200, 15}, {0, 0}},
+        {2, "", {5, 85}, {200, 15}, {0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenSize) + " " + c.handle);
+        drive.writeFile(QStringLiteral("RT4400V6/Contents/TolvanePlus/Setting.ini"), {});
+        ASSERT_TRUE(open(c.screenSize));
+        ASSERT_EQ(form->pos(), QPoint(0, 0));
+        QWidget *handle = *c.handle ? form->findChild<QWidget *>(QString::fromLatin1(c.handle)) : form.data();
+        ASSERT_TRUE(handle);
+        const QPoint start = handle->mapToGlobal(c.press);
+        WindowMouse::drag(handle, c.press, {start + c.by / 2, start + c.by});
+        EXPECT_EQ(form->pos(), c.expected);
+        const bool moved = c.expected != QPoint(0, 0);
+        const QString name = form->formName();
+        EXPECT_EQ(formSetting(name + QStringLiteral("_L")),
+                  moved ? QString::number(c.expected.x()) : "(none)");
+        EXPECT_EQ(formSetting(name + QStringLiteral("_T")),
+                  moved ? QString::number(c.expected.y()) : "(none)");
+        delete form.data();
+    }
+}
+
+TEST_F(PatronviewTest, ADoubleClickOnThePharmacyNameClosesTheWindow)
+{
+    for (int screenSize : {1, 2}) {
+        SCOPED_TRACE(screenSize);
+        ASSERT_TRUE(open(screenSize));
+        QTest::mouseDClick(form->pharmacyName(), Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_FALSE(form->isVisible());
+        delete form.data();
+
+        // Only the large window writes its place when it closes.
+        drive.writeFile(QStringLiteral("RT4400V6/Contents/TolvanePlus/Setting.ini"), {});
+        ASSERT_TRUE(open(screenSize));
+        form->move(40, 30);
+        form->close();
+        EXPECT_EQ(formSetting(form->formName() + QStringLiteral("_L")), screenSize == 1 ? "40" : "(none)");
+        EXPECT_EQ(formSetting(form->formName() + QStringLiteral("_T")), screenSize == 1 ? "30" : "(none)");
+        delete form.data();
+    }
+}
