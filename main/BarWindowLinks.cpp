@@ -2,6 +2,7 @@
 // unit adds its entry here when its window exists.
 #include "main/BarWindows.h"
 
+#include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
@@ -35,4 +36,7 @@ void LinkBarWindows()
         if (frm_Main_Detail)
             frm_Main_Detail->LoadTotals();
     };
+
+    // The action bar's label print.
+    ActionBarLinks.PrintLabels = PrintLabels;
 }
