@@ -6,6 +6,8 @@
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
+#include "panels/frm_FindCustomer.h"
+#include "panels/frm_Main_Sub.h"
 
 void LinkBarWindows()
 {
@@ -35,6 +37,20 @@ void LinkBarWindows()
     MainListLinks.LoadTotals = [] {
         if (frm_Main_Detail)
             frm_Main_Detail->LoadTotals();
+    };
+
+    // The customer notes: reloaded by the list at every selection; the
+    // list's customer button opens the customer search.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_Main_Sub"),
+        {FormOpen_Main_Sub, [] { return static_cast<QWidget *>(frm_Main_Sub.data()); }});
+    MainListLinks.NotesWindow = [] { return static_cast<QWidget *>(frm_Main_Sub.data()); };
+    MainListLinks.LoadCustomerNotes = [] {
+        if (frm_Main_Sub)
+            frm_Main_Sub->LoadCustomerNotes();
+    };
+    MainListLinks.FindCustomer = [](const QPoint &At, const QString &Name) {
+        return FormOpen_FindCustomer(At.x(), At.y(), Name);
     };
 
     // The action bar's label print.
