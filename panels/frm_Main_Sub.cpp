@@ -260,6 +260,18 @@ void Tfrm_Main_Sub::endAdding()
 
 // ---------------------------------------------------------------- notes
 
+bool Tfrm_Main_Sub::loadNotes(const QString &sql, const QString &parameter, const QString &key,
+                              const QList<QPair<QLineEdit *, const char *>> &fields)
+{
+    qry1->clearBindings();
+    qry1->bindValue(parameter, key);
+    if (!QueryOpen(qry1, sql))
+        return qry1->isActive(); // read, without a row
+    for (const auto &[edit, column] : fields)
+        edit->setText(qry1->fieldByName(QLatin1String(column)).asString());
+    return true;
+}
+
 void Tfrm_Main_Sub::LoadCustomerNotes()
 {
     for (QLineEdit *edit : {edt_Cus1, edt_Cus2, edt_Cus3, edt_Cus4}) {
@@ -284,22 +296,11 @@ void Tfrm_Main_Sub::LoadCustomerNotes()
 
     // A note that could not be read is not offered for saving: a save
     // would overwrite what the host holds with the empty edit.
-    qry1->clearBindings();
-    qry1->bindValue(CustomerNotes::serialParameter(), m_preserial);
-    const bool hasPrescriptionNotes = QueryOpen(qry1, CustomerNotes::prescriptionNotes());
-    const bool prescriptionRead = hasPrescriptionNotes || qry1->isActive();
-    if (hasPrescriptionNotes) {
-        edt_Cus3->setText(qry1->fieldByName(QStringLiteral("CAN_MEMO")).asString());
-        edt_Cus4->setText(qry1->fieldByName(QStringLiteral("EDI_MEMO")).asString());
-    }
-    qry1->clearBindings();
-    qry1->bindValue(CustomerNotes::customerParameter(), m_cuscode);
-    const bool hasCustomerNotes = QueryOpen(qry1, CustomerNotes::customerNotes());
-    const bool customerRead = hasCustomerNotes || qry1->isActive();
-    if (hasCustomerNotes) {
-        edt_Cus1->setText(qry1->fieldByName(QStringLiteral("CUSETC")).asString());
-        edt_Cus2->setText(qry1->fieldByName(QStringLiteral("PHONE")).asString());
-    }
+    const bool prescriptionRead =
+        loadNotes(CustomerNotes::prescriptionNotes(), CustomerNotes::serialParameter(), m_preserial,
+                  {{edt_Cus3, "CAN_MEMO"}, {edt_Cus4, "EDI_MEMO"}});
+    const bool customerRead = loadNotes(CustomerNotes::customerNotes(), CustomerNotes::customerParameter(),
+                                        m_cuscode, {{edt_Cus1, "CUSETC"}, {edt_Cus2, "PHONE"}});
     btn_Cus1->setEnabled(customerRead);
     btn_Cus2->setEnabled(customerRead);
     btn_Cus3->setEnabled(prescriptionRead);

@@ -3,6 +3,8 @@
 #include "core/host/CustomerNotes.h"
 #include "panels/DockedPanel.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 
 class AdoQuery;
@@ -82,6 +84,10 @@ private:
     // Back to browsing: the add button on, the change and delete pictures.
     void endAdding();
     QLineEdit *editOf(CustomerNotes::Note note) const;
+    // Fills the edits from the columns of the statement's row for the key;
+    // false when the statement could not be read (no row is read).
+    bool loadNotes(const QString &sql, const QString &parameter, const QString &key,
+                   const QList<QPair<QLineEdit *, const char *>> &fields);
     static void takePictures(GlowButton *button, const GlowButton *from);
 
     bool FAdding = false;
