@@ -2,11 +2,14 @@
 // unit adds its entry here when its window exists.
 #include "main/BarWindows.h"
 
+#include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/Unit_Order.h"
 #include "panels/Unit_SaleHistory.h"
 #include "panels/frm_Button.h"
+#include "panels/frm_FindCustomer.h"
+#include "panels/frm_Main_Sub.h"
 #include "panels/frm_Manage.h"
 
 void LinkBarWindows()
@@ -44,4 +47,21 @@ void LinkBarWindows()
         if (frm_Main_Detail)
             frm_Main_Detail->LoadTotals();
     };
+
+    // The customer notes: reloaded by the list at every selection; the
+    // list's customer button opens the customer search.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_Main_Sub"),
+        {FormOpen_Main_Sub, [] { return static_cast<QWidget *>(frm_Main_Sub.data()); }});
+    MainListLinks.NotesWindow = [] { return static_cast<QWidget *>(frm_Main_Sub.data()); };
+    MainListLinks.LoadCustomerNotes = [] {
+        if (frm_Main_Sub)
+            frm_Main_Sub->LoadCustomerNotes();
+    };
+    MainListLinks.FindCustomer = [](const QPoint &At, const QString &Name) {
+        return FormOpen_FindCustomer(At.x(), At.y(), Name);
+    };
+
+    // The action bar's label print.
+    ActionBarLinks.PrintLabels = PrintLabels;
 }
