@@ -10,12 +10,12 @@
 #include "core/platform/Tag.h"
 #include "core/platform/WindowMessages.h"
 #include "core/widgets/GlowButton.h"
+#include "core/widgets/WordingPicture.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Receipt.h"
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -39,31 +39,6 @@ const QColor kStateColor(163, 217, 159);
 const QColor kStateMirror(146, 211, 164);
 const QColor kPrintColor(239, 233, 148);
 const QColor kPrintMirror(233, 223, 103);
-
-enum class Ink { Normal, Hot, Disabled };
-
-// A button's picture: its wording on a clear ground, as the button shows it
-// in one of its looks.
-QPixmap wordingPicture(const QString &wording, const QSize &size, int pixelSize, Ink ink)
-{
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    if (wording.isEmpty())
-        return picture;
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(QStringLiteral("NanumGothic"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    painter.setFont(font);
-    switch (ink) {
-    case Ink::Normal: painter.setPen(QColor(38, 58, 40)); break;
-    case Ink::Hot: painter.setPen(QColor(150, 40, 0)); break;
-    case Ink::Disabled: painter.setPen(QColor(160, 160, 160)); break;
-    }
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, wording);
-    return picture;
-}
 
 // A button whose routine comes from another unit: it stays disabled while
 // that routine is not linked, whoever enables it (the list enables the image
@@ -158,9 +133,9 @@ void Tfrm_Button::createControls()
         button->setGeometry(spec.place);
         const QString wording = QString::fromUtf8(spec.wording);
         const int pixelSize = spec.state ? 22 : 13;
-        button->setPicture(wordingPicture(wording, spec.place.size(), pixelSize, Ink::Normal));
-        button->setHotPicture(wordingPicture(wording, spec.place.size(), pixelSize, Ink::Hot));
-        button->setDisabledPicture(wordingPicture(wording, spec.place.size(), pixelSize, Ink::Disabled));
+        button->setPicture(wordingPicture(wording, spec.place.size(), pixelSize, WordingInk::Normal));
+        button->setHotPicture(wordingPicture(wording, spec.place.size(), pixelSize, WordingInk::Hot));
+        button->setDisabledPicture(wordingPicture(wording, spec.place.size(), pixelSize, WordingInk::Disabled));
         button->setAccessibleName(wording);
         const QColor color = spec.state ? kStateColor : kPrintColor;
         const QColor mirror = spec.state ? kStateMirror : kPrintMirror;
