@@ -5,6 +5,7 @@
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
+#include "payment/Unit_CardCash.h"
 
 void LinkBarWindows()
 {
@@ -34,5 +35,16 @@ void LinkBarWindows()
     MainListLinks.LoadTotals = [] {
         if (frm_Main_Detail)
             frm_Main_Detail->LoadTotals();
+    };
+
+    // The card and cash-receipt panel: the list loads it with the row's
+    // payment state.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_CardCash"),
+        {FormOpen_CardCash, [] { return static_cast<QWidget *>(frm_CardCash.data()); }});
+    MainListLinks.CardCashWindow = [] { return static_cast<QWidget *>(frm_CardCash.data()); };
+    MainListLinks.LoadPayment = [](const QString &Mode) {
+        if (frm_CardCash)
+            frm_CardCash->LoadPayment(Mode);
     };
 }
