@@ -522,6 +522,9 @@ void Tfrm_CardCash::resizeEvent(QResizeEvent *event)
 {
     DockedPanel::resizeEvent(event);
     pnl1->setGeometry(contentsRect());
+    // The keypad lies beyond the narrow form: shown only where the form is
+    // wide enough for it, so that nothing reads out keys that do not show.
+    grp5->setVisible(pnl1->width() >= grp5->geometry().right());
 }
 
 void Tfrm_CardCash::FormFirstShow()
@@ -544,7 +547,9 @@ void Tfrm_CardCash::FormFirstShow()
 
 QList<GlowButton *> Tfrm_CardCash::operationButtons() const
 {
-    return {btn_read1, btn_read2, btn_Card, btn_Cash, btn_CardCancel, btn_CashCancel, btn12, btn10, btn13};
+    // The chooser's own buttons are left alone: the chooser is closed by the
+    // operation's reloads and no input reaches it meanwhile.
+    return {btn_read1, btn_read2, btn_Card, btn_Cash, btn_CardCancel, btn_CashCancel, btn12};
 }
 
 // ---------------------------------------------------------------- loading

@@ -256,6 +256,9 @@ TEST_F(CardCashPaymentTest, ACancellationLeavesTheCancelledRowAndThePrescription
     for (int row = 1; row < p->advclmngrd1->gridRowCount(); ++row)
         offered << p->advclmngrd1->cells(4, row);
     EXPECT_EQ(offered, (QStringList{S1, P2, P1}));
+    // The chooser takes again after the operations.
+    EXPECT_TRUE(p->btn10->isEnabled());
+    EXPECT_TRUE(p->btn13->isEnabled());
 }
 
 TEST_F(CardCashPaymentTest, ACashCancellationSendsTheStoredIdentityNumber)
