@@ -94,11 +94,6 @@ qint64 wholeAmount(const QString &text)
     return ok ? value : 0;
 }
 
-QString wholeAmountText(const QString &text)
-{
-    return QString::number(wholeAmount(text));
-}
-
 void setInk(QLineEdit *box, const QColor &color)
 {
     QPalette look = box->palette();
@@ -993,10 +988,10 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
     const PaymentRequestText::ApproveHead head{cuscode,
                                                indate,
                                                preserial,
-                                               wholeAmountText(edt_otc->text()),
-                                               wholeAmountText(edt_etc->text()),
+                                               OnlyNumberStr(edt_otc->text()),
+                                               OnlyNumberStr(edt_etc->text()),
                                                QString::number(total),
-                                               wholeAmountText(edt_vat->text())};
+                                               OnlyNumberStr(edt_vat->text())};
     const QString comCode = TPharmSetting.COMCODE.trimmed();
     const bool keyedIdentity = edt_Cash_Track_2->text().isEmpty();
     QStringList fields;
