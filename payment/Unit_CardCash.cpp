@@ -132,6 +132,17 @@ QLineEdit *makeBox(QWidget *parent, const char *name, const QString &readAs)
     return box;
 }
 
+// The hidden box of a read's track: it holds the track for the request
+// only, and nothing shows it or reads it out.
+QLineEdit *makeTrackBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEchoMode(QLineEdit::NoEcho);
+    box->hide();
+    return box;
+}
+
 QGroupBox *makeGroupBox(QWidget *parent, const char *name, const QString &title)
 {
     auto *box = new QGroupBox(title, parent);
@@ -395,11 +406,7 @@ void Tfrm_CardCash::createCardGroup()
     btn_Card = makeButton(grp1, "btn_Card", QStringLiteral("카드승인"), {191, 11, 100, 54}, 16, kApproveLook);
     btn_CardCancel =
         makeButton(grp1, "btn_CardCancel", QStringLiteral("카드취소"), {191, 11, 100, 54}, 16, kCancelLook);
-    edt_Card_Track_2 = new QLineEdit(grp1);
-    edt_Card_Track_2->setObjectName(QStringLiteral("edt_Card_Track_2"));
-    // Holds the track for the request only: nothing shows or reads it out.
-    edt_Card_Track_2->setEchoMode(QLineEdit::NoEcho);
-    edt_Card_Track_2->hide();
+    edt_Card_Track_2 = makeTrackBox(grp1, "edt_Card_Track_2");
 }
 
 void Tfrm_CardCash::createCashGroup()
@@ -420,10 +427,7 @@ void Tfrm_CardCash::createCashGroup()
     btn_Cash = makeButton(grp2, "btn_Cash", QStringLiteral("현금승인"), {191, 11, 100, 54}, 16, kApproveLook);
     btn_CashCancel =
         makeButton(grp2, "btn_CashCancel", QStringLiteral("현금취소"), {191, 11, 100, 54}, 16, kCancelLook);
-    edt_Cash_Track_2 = new QLineEdit(grp2);
-    edt_Cash_Track_2->setObjectName(QStringLiteral("edt_Cash_Track_2"));
-    edt_Cash_Track_2->setEchoMode(QLineEdit::NoEcho);
-    edt_Cash_Track_2->hide();
+    edt_Cash_Track_2 = makeTrackBox(grp2, "edt_Cash_Track_2");
 }
 
 void Tfrm_CardCash::createKeypad()
