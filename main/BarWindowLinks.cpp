@@ -11,6 +11,7 @@
 #include "panels/frm_FindCustomer.h"
 #include "panels/frm_Main_Sub.h"
 #include "panels/frm_Manage.h"
+#include "payment/Unit_CardCash.h"
 
 void LinkBarWindows()
 {
@@ -64,4 +65,15 @@ void LinkBarWindows()
 
     // The action bar's label print.
     ActionBarLinks.PrintLabels = PrintLabels;
+
+    // The card and cash-receipt panel: the list loads it with the row's
+    // payment state.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_CardCash"),
+        {FormOpen_CardCash, [] { return static_cast<QWidget *>(frm_CardCash.data()); }});
+    MainListLinks.CardCashWindow = [] { return static_cast<QWidget *>(frm_CardCash.data()); };
+    MainListLinks.LoadPayment = [](const QString &Mode) {
+        if (frm_CardCash)
+            frm_CardCash->LoadPayment(Mode);
+    };
 }

@@ -10,8 +10,8 @@
 #include "core/platform/Tag.h"
 #include "core/platform/WindowMessages.h"
 #include "core/widgets/GlowButton.h"
+#include "core/widgets/WordingPicture.h"
 #include "panels/Unit_Main_List.h"
-#include "panels/WordingPictures.h"
 #include "panels/frm_Receipt.h"
 
 #include <QEvent>

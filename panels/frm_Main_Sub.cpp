@@ -8,7 +8,7 @@
 #include "core/platform/Tag.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/NamedComboBox.h"
-#include "panels/WordingPictures.h"
+#include "core/widgets/WordingPicture.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -15,10 +15,15 @@
 
 namespace {
 
-QString newConnectionName()
+// Qt's list of connections is one per process, while a module that links
+// this layer (a stand-in module) counts with a counter of its own: the
+// connection's address keeps the names of both apart.
+QString newConnectionName(const AdoConnection *connection)
 {
     static QAtomicInt counter;
-    return QStringLiteral("tolvane_db_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    return QStringLiteral("tolvane_db_%1_%2")
+        .arg(counter.fetchAndAddRelaxed(1) + 1)
+        .arg(quintptr(connection), 0, 16);
 }
 
 } // namespace
@@ -60,7 +65,7 @@ bool AdoConnection::open()
 
 bool AdoConnection::openEmbedded()
 {
-    m_name = newConnectionName();
+    m_name = newConnectionName(this);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(QStringLiteral(":memory:"));
@@ -79,7 +84,7 @@ bool AdoConnection::openEmbedded()
 
 bool AdoConnection::openOdbc()
 {
-    m_name = newConnectionName();
+    m_name = newConnectionName(this);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     db.setDatabaseName(m_target.odbcConnectionString());
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));

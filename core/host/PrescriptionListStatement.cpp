@@ -1,8 +1,11 @@
 #include "core/host/PrescriptionListStatement.h"
 
-QString PrescriptionListStatement::countedApprovals()
+QString PrescriptionListStatement::countedApprovals(const QString &alias)
 {
-    return QStringLiteral(" (APPR_GUBUN IN ('1','3','4','9','A','D') OR (APPR_GUBUN = '2' AND AUTOGUBUN <> '1')) ");
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral(" (%1APPR_GUBUN IN ('1','3','4','9','A','D') "
+                          "  OR (%1APPR_GUBUN = '2' AND ISNULL(%1AUTOGUBUN, '') <> '1')) ")
+        .arg(a);
 }
 
 QString PrescriptionListStatement::defaultOrderClause()
@@ -55,7 +58,7 @@ QString PrescriptionListStatement::build(bool withCustomer, const QString &order
         "        WHEN C.APPR_GUBUN = 'A' THEN '타사현금' "
         "        WHEN C.APPR_GUBUN = 'D' THEN '대리승인' "
         "        WHEN C.APPR_GUBUN = '2' AND C.DAERISUNAB = '2' THEN '현금합산' "
-        "        WHEN C.APPR_GUBUN = '2' AND C.AUTOGUBUN <> '1' THEN '현금승인' "
+        "        WHEN C.APPR_GUBUN = '2' AND ISNULL(C.AUTOGUBUN, '') <> '1' THEN '현금승인' "
         "        ELSE '' END AS PAYCHK, "
         "   C.PRICE_OTC, "
         "   C.PTRADEAMT + C.NSUPAMT + C.PRICE_OTC AS PAY_TOTAL, "

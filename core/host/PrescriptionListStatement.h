@@ -24,8 +24,12 @@ public:
     // The condition on RT_PRES..CD_SUNAB rows that count as paid: card
     // approvals of every kind, other companies' card and cash, proxy
     // approvals, and cash receipts that are not the automatic receipt of a
-    // cash payment. The detail's paid amount counts the same rows.
-    static QString countedApprovals();
+    // cash payment (a receipt whose AUTOGUBUN is NULL is a real one). The
+    // one test of "already paid": the detail's paid amount counts the same
+    // rows, and the payment windows offer only items without such a row.
+    // Alias: the correlation name of the table ("A" gives "A.APPR_GUBUN");
+    // empty for the bare column names.
+    static QString countedApprovals(const QString &alias = QString());
 
     // The whole statement: the list's sources, with the customer condition
     // when withCustomer, then orderClause (a whole " ORDER BY ..." text),

@@ -168,8 +168,9 @@ TEST_F(ModuleLoadersTest, EachCallReachesTheStandInAndFreesTheModule)
     control(kPayFile, "[Standin]\r\nCardRead=\r\n");
     EXPECT_EQ(callCardRead(), std::optional<QString>(QString()));
 
+    // Without a host INI there is no embedded site to record an approval in.
     EXPECT_EQ(record(QStringLiteral("payment")),
-              (QStringList{"Func_KiccCardWork\t1\tdeclined\tC1\t20260315\t20260315000001\t0\t3000\t3000\t0\t"
+              (QStringList{"Func_KiccCardWork\t1\trefused\tC1\t20260315\t20260315000001\t0\t3000\t3000\t0\t"
                            "9410-12**-****-1234\t(track)\t00\t1234567890\t\t\t0",
                            "Func_KiccCashWork\t0\tmalformed\tC1",
                            "Func_KiccPresPrint\t66\t20260315000001\t김하나님(36세/여)",

@@ -194,6 +194,8 @@ TEST_F(PrescriptionListStatementTest, EveryKindStateAndPaymentHasItsText)
         {"20260315000114", "X", "", "1", {}, "기타", "접수", {""}},
         // A combined payment gives a row of its own beside the single one.
         {"20260315000115", "0", "", "1", {{"1", "1", ""}, {"1", "2", ""}}, "보험", "접수", {"카드결제", "카드합산"}},
+        // A real cash receipt stored without its flag is paid.
+        {"20260315000116", "0", "", "1", {{"2", "1", nullptr}}, "보험", "접수", {"현금승인"}},
     };
     for (const Case &c : cases) {
         prescription(QString::fromLatin1(c.serial), "C1", c.pregubun, c.gita, c.cflag);

@@ -91,6 +91,11 @@ QStringList accessibilityFaults(const QWidget *window)
             continue;
         const QString name = readName(widget);
         const QString own = ownName(widget, window);
+        // Qt on Linux reads a drop-down list by the item it shows and names
+        // it through its label's relation: named when it has a name of its own.
+        const auto *list = qobject_cast<const QComboBox *>(widget);
+        if (list && !list->isEditable() && !own.isEmpty() && name == list->currentText())
+            continue;
         if (name.isEmpty())
             faults.append(describe(widget) + QStringLiteral(": read without a name"));
         else if (name != own)

@@ -1,4 +1,4 @@
-#include "panels/WordingPictures.h"
+#include "core/widgets/WordingPicture.h"
 
 #include "core/widgets/GlowButton.h"
 

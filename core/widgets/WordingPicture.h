@@ -6,9 +6,9 @@
 
 class GlowButton;
 
-// The pictures of the panels' picture buttons, whose wording the forms show
-// only in their pictures: the wording drawn bold and centred on a clear
-// ground, in the ink of the normal, hot or disabled look.
+// The picture of a glow button that carries its wording only in its
+// picture: the wording centred in bold NanumGothic on a clear ground, in the
+// ink of one of the button's looks.
 enum class WordingInk { Normal, Hot, Disabled };
 
 QPixmap wordingPicture(const QString &wording, const QSize &size, int pixelSize, WordingInk ink);

@@ -1,0 +1,1182 @@
+#include "payment/Unit_CardCash.h"
+
+#include "core/FormatFloat.h"
+#include "core/Unit_Common.h"
+#include "core/Unit_Const.h"
+#include "core/Unit_Module.h"
+#include "core/Unit_MsgBox.h"
+#include "core/db/AdoQuery.h"
+#include "core/host/AnsiText.h"
+#include "core/platform/Tag.h"
+#include "core/widgets/ColumnGrid.h"
+#include "core/widgets/GlowButton.h"
+#include "core/widgets/GridLabel.h"
+#include "core/widgets/Panel.h"
+#include "core/widgets/WordingPicture.h"
+#include "panels/Unit_Main_List.h"
+#include "panels/frm_Button.h"
+#include "payment/CardCashStatements.h"
+#include "payment/CardNumberMask.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QThread>
+
+QPointer<Tfrm_CardCash> frm_CardCash;
+TCardCash_Record CurrentApproval;
+
+std::function<void(int)> Tfrm_CardCash::ReadPause = [](int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+};
+
+namespace {
+
+const QString kTitle = QStringLiteral(" 현금/카드 승인 ");
+const QString kChooserTitle = QStringLiteral(" 합산결제 대상 선택 ");
+const QString kReadPrompt = QStringLiteral("카드를 읽어주세요");
+const QString kAmount = QStringLiteral("#,##0");
+const QString kAmountOrEmpty = QStringLiteral("#,###");
+const QString kAtOnce = QStringLiteral("일시불");
+constexpr int kInstalmentFloor = 50000;
+constexpr int kPanelMargin = 5;
+constexpr int kNarrowWidth = 312;
+constexpr int kWideWidth = 512;
+constexpr int kKeypadShift = 200;
+constexpr int kReadPauseMs = 1000;
+
+// The colours of the labels, as red, green, blue (15135487 and 8410912 in
+// blue-green-red byte order).
+const QColor kLabelGround(255, 242, 230);
+const QColor kNumberGround(32, 87, 128);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 128, 0);
+
+// The grid's columns.
+enum Column {
+    ColName = 0,
+    ColResident = 1,
+    ColAmount = 2,
+    ColTick = 3,
+    ColSerial = 4,
+    ColDate = 5,
+    ColCustomer = 6,
+    ColDaySerial = 7,
+    ColPanum = 8,
+    ColKind = 9,
+    ColumnCount = 10
+};
+
+// Runs the events that do not come from the user: the prompt and the read
+// show, timers run, while no click or key reaches any window.
+void processNonInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// A whole number of won from a box; 0 when the box holds none.
+qint64 wholeAmount(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = OnlyNumberStr(text).toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+void setInk(QLineEdit *box, const QColor &color)
+{
+    QPalette look = box->palette();
+    look.setColor(QPalette::Text, color);
+    box->setPalette(look);
+}
+
+void setBoldPoints(QWidget *widget, int points)
+{
+    QFont font = widget->font();
+    font.setPointSize(points);
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+GridLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QColor &ground,
+                     const QColor &ink)
+{
+    auto *label = new GridLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette look = label->palette();
+    look.setColor(QPalette::Window, ground);
+    look.setColor(QPalette::WindowText, ink);
+    label->setPalette(look);
+    return label;
+}
+
+QLineEdit *makeBox(QWidget *parent, const char *name, const QString &readAs)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAlignment(Qt::AlignCenter);
+    box->setAccessibleName(readAs);
+    return box;
+}
+
+// The hidden box of a read's track: it holds the track for the request
+// only, and nothing shows it or reads it out.
+QLineEdit *makeTrackBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEchoMode(QLineEdit::NoEcho);
+    box->hide();
+    return box;
+}
+
+QGroupBox *makeGroupBox(QWidget *parent, const char *name, const QString &title)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+struct ButtonLook
+{
+    QColor ground;
+    QColor mirror;
+};
+
+const ButtonLook kApproveLook{QColor(178, 214, 245), QColor(150, 195, 238)};
+const ButtonLook kCancelLook{QColor(246, 190, 190), QColor(238, 160, 160)};
+const ButtonLook kReadLook{QColor(239, 233, 148), QColor(233, 223, 103)};
+const ButtonLook kPlainLook{QColor(232, 236, 240), QColor(214, 220, 228)};
+
+GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place,
+                       int pixelSize, const ButtonLook &look)
+{
+    auto *button = new GlowButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Normal));
+    button->setHotPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Hot));
+    button->setDisabledPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Disabled));
+    button->setAccessibleName(QString(wording).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    button->setColors(GlowButton::State::Normal, {look.ground, look.ground, look.mirror, look.mirror});
+    button->setColors(
+        GlowButton::State::Disabled,
+        {QColor(238, 238, 238), QColor(238, 238, 238), QColor(226, 226, 226), QColor(226, 226, 226)});
+    return button;
+}
+
+// A place of the design inside the panel, whose margin is 5 pixels.
+QRect inPanel(int x, int y, int w, int h)
+{
+    return QRect(x + kPanelMargin, y + kPanelMargin, w, h);
+}
+
+} // namespace
+
+// Drops the user's input to the panel while an operation runs: clicks and
+// keys that arrive meanwhile are eaten, so that the second click of a double
+// click can never start another approval, nor press the cancel button that
+// takes the approve button's place.
+class Tfrm_CardCash::InputGate : public QObject
+{
+public:
+    explicit InputGate(Tfrm_CardCash *form) : QObject(form), m_form(form) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && (widget == m_form || m_form->isAncestorOf(widget)))
+                return true;
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    Tfrm_CardCash *m_form;
+};
+
+// One card read, approval or cancellation: the panel is busy, its operation
+// buttons are disabled and its input is dropped until the operation ends.
+// Then the input that came meanwhile is dropped, the buttons come back as
+// they were (unless the operation reloaded the panel) and a reload that the
+// list asked for meanwhile runs.
+class Tfrm_CardCash::Operation
+{
+public:
+    explicit Operation(Tfrm_CardCash *form)
+        : m_form(form), m_reloads(form->m_reloads), m_gate(new InputGate(form))
+    {
+        form->m_busy = true;
+        for (GlowButton *button : form->operationButtons()) {
+            m_enabled.append(button->isEnabled());
+            button->setEnabled(false);
+        }
+        QCoreApplication::instance()->installEventFilter(m_gate);
+    }
+    ~Operation()
+    {
+        m_form->m_busy = false;
+        if (m_form->m_reloads == m_reloads) {
+            const QList<GlowButton *> buttons = m_form->operationButtons();
+            for (int i = 0; i < buttons.size(); ++i)
+                buttons.at(i)->setEnabled(m_enabled.at(i));
+        }
+        if (m_form->m_reloadWaiting) {
+            m_form->m_reloadWaiting = false;
+            m_form->loadPayment(m_form->m_waitingMode);
+        }
+        // The input that came while the operation ran goes now, to the gate:
+        // once the panel shows its new mode, a click held meanwhile would
+        // land on whatever button took the pressed one's place.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::instance()->removeEventFilter(m_gate);
+        delete m_gate;
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+private:
+    Tfrm_CardCash *m_form;
+    int m_reloads;
+    InputGate *m_gate;
+    QList<bool> m_enabled;
+};
+
+Tfrm_CardCash::Tfrm_CardCash() : DockedPanel(QStringLiteral("frm_CardCash"))
+{
+    setWindowTitle(kTitle.trimmed());
+    setMinimumWidth(kNarrowWidth);
+    createControls();
+}
+
+Tfrm_CardCash::~Tfrm_CardCash() = default;
+
+void Tfrm_CardCash::createControls()
+{
+    pnl1 = new Panel(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setColor(Qt::white);
+    pnl1->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
+    createAmounts();
+    createCardGroup();
+    createCashGroup();
+    createKeypad();
+    createChooser();
+
+    qry1 = new AdoQuery(this);
+    qry1->setObjectName(QStringLiteral("qry1"));
+    qry2 = new AdoQuery(this);
+    qry2->setObjectName(QStringLiteral("qry2"));
+
+    // The boxes' handlers: entering, leaving and Enter.
+    for (QWidget *box :
+         QList<QWidget *>{edt_etc, edt_otc, edt_cre, edt_tot, edt_app, edt_CardNum, cbb1, edt_CashNum})
+        box->installEventFilter(this);
+    connect(edt_otc, &QLineEdit::textChanged, this, [this] { edtChange(); });
+    connect(edt_cre, &QLineEdit::textChanged, this, [this] { edtChange(); });
+    // A read number changed by hand is no read any more.
+    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { forgetCardRead(); });
+    connect(edt_CashNum, &QLineEdit::textEdited, this, [this] { forgetIdentityRead(); });
+
+    for (GlowButton *key : {btn7, btn8, btn9, btn4, btn5, btn6, btn1, btn2, btn3, btn00, btn0, btnclr})
+        connect(key, &QAbstractButton::clicked, this, [this, key] { btnNumClick(key); });
+    connect(btn10, &QAbstractButton::clicked, this, [this] { btn10Click(btn10); });
+    connect(btn13, &QAbstractButton::clicked, this, [this] { btn10Click(btn13); });
+    connect(btn11, &QAbstractButton::clicked, this, &Tfrm_CardCash::btn11Click);
+    connect(btn12, &QAbstractButton::clicked, this, &Tfrm_CardCash::btn12Click);
+    connect(chk3, &QCheckBox::toggled, this, [this] { chk3Click(); });
+    connect(btn_read1, &QAbstractButton::clicked, this, [this] { btn_readClick(btn_read1); });
+    connect(btn_read2, &QAbstractButton::clicked, this, [this] { btn_readClick(btn_read2); });
+    connect(btn_Card, &QAbstractButton::clicked, this, [this] { btn_ApprClick(btn_Card); });
+    connect(btn_Cash, &QAbstractButton::clicked, this, [this] { btn_ApprClick(btn_Cash); });
+    connect(btn_CardCancel, &QAbstractButton::clicked, this, [this] { btn_CancelClick(btn_CardCancel); });
+    connect(btn_CashCancel, &QAbstractButton::clicked, this, [this] { btn_CancelClick(btn_CashCancel); });
+}
+
+void Tfrm_CardCash::createAmounts()
+{
+    grp3 = makeGroupBox(pnl1, "grp3", kTitle);
+    // The drag group box: bold, with the move cursor.
+    setComponentTag(grp3, 9);
+    grp3->setGeometry(inPanel(0, 0, 297, 138));
+
+    struct Row
+    {
+        GridLabel **label;
+        const char *labelName;
+        const char *caption;
+        QColor ink;
+        QLineEdit **box;
+        const char *boxName;
+    };
+    const Row rows[] = {
+        {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
+        {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
+        {&wlbl8, "wlbl8", "외상금액", kRed, &edt_cre, "edt_cre"},
+        {&wlbl9, "wlbl9", "합계금액", kBlue, &edt_tot, "edt_tot"},
+        {&wlbl10, "wlbl10", "결제금액", kGreen, &edt_app, "edt_app"},
+    };
+    int y = 19;
+    for (const Row &row : rows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        *row.label = makeLabel(grp3, row.labelName, caption, kLabelGround, row.ink);
+        (*row.label)->setGeometry(8, y, 79, 22);
+        *row.box = makeBox(grp3, row.boxName, caption);
+        (*row.box)->setGeometry(89, y, 152, 22);
+        y += 23;
+    }
+    edt_app->setReadOnly(true);
+
+    edt_amt = new QLineEdit(grp3);
+    edt_amt->setObjectName(QStringLiteral("edt_amt"));
+    edt_amt->hide();
+    edt_vat = new QLineEdit(grp3);
+    edt_vat->setObjectName(QStringLiteral("edt_vat"));
+    edt_vat->hide();
+
+    wlbl2 = new QLabel(QStringLiteral("합산"), grp3);
+    wlbl2->setObjectName(QStringLiteral("wlbl2"));
+    // Keeps its own font and look through the common look.
+    setComponentTag(wlbl2, 787);
+    wlbl2->setGeometry(242, 107, 47, 26);
+    wlbl2->setAlignment(Qt::AlignCenter);
+    QFont mark(QStringLiteral("굴림"));
+    mark.setPixelSize(15);
+    mark.setBold(true);
+    wlbl2->setFont(mark);
+    wlbl2->setStyleSheet(QStringLiteral("QLabel { color: red; background: white; border: 1px solid red; }"));
+    wlbl2->hide();
+
+    btn11 = makeButton(grp3, "btn11", QStringLiteral("키패드"), {247, 19, 40, 40}, 11, kPlainLook);
+    btn12 = makeButton(grp3, "btn12", QStringLiteral("합산\n결제"), {246, 62, 40, 40}, 11, kPlainLook);
+    // Until the keypad shows, its button wears its disabled picture.
+    btn11->setPicture(btn11->disabledPicture());
+}
+
+void Tfrm_CardCash::createCardGroup()
+{
+    grp1 = makeGroupBox(pnl1, "grp1", QStringLiteral(" 카드승인 "));
+    grp1->setGeometry(inPanel(0, 140, 297, 102));
+    wlbl1 = makeLabel(grp1, "wlbl1", QStringLiteral("카 드 번 호"), kNumberGround, Qt::white);
+    wlbl1->setGeometry(8, 22, 180, 24);
+    edt_CardNum = makeBox(grp1, "edt_CardNum", QStringLiteral("카드번호"));
+    edt_CardNum->setGeometry(8, 47, 180, 24);
+    wlbl5 = makeLabel(grp1, "wlbl5", QStringLiteral("할부기간"), kLabelGround, Qt::black);
+    wlbl5->setGeometry(8, 72, 73, 24);
+    cbb1 = new QComboBox(grp1);
+    cbb1->setObjectName(QStringLiteral("cbb1"));
+    cbb1->setAccessibleName(QStringLiteral("할부기간"));
+    wlbl5->setBuddy(cbb1);
+    cbb1->setGeometry(83, 72, 106, 25);
+    cbb1->setMaxVisibleItems(13);
+    cbb1->addItem(kAtOnce);
+    for (int months = 2; months <= 12; ++months)
+        cbb1->addItem(QStringLiteral("%1개월").arg(months));
+    btn_read2 = makeButton(grp1, "btn_read2", QStringLiteral("카드읽기"), {191, 67, 100, 30}, 13, kReadLook);
+    btn_Card = makeButton(grp1, "btn_Card", QStringLiteral("카드승인"), {191, 11, 100, 54}, 16, kApproveLook);
+    btn_CardCancel =
+        makeButton(grp1, "btn_CardCancel", QStringLiteral("카드취소"), {191, 11, 100, 54}, 16, kCancelLook);
+    edt_Card_Track_2 = makeTrackBox(grp1, "edt_Card_Track_2");
+}
+
+void Tfrm_CardCash::createCashGroup()
+{
+    grp2 = makeGroupBox(pnl1, "grp2", QStringLiteral(" 현금영수증 "));
+    grp2->setGeometry(inPanel(0, 244, 297, 102));
+    wlbl11 = makeLabel(grp2, "wlbl11", QStringLiteral("개 인 인 식 번 호"), kNumberGround, Qt::white);
+    wlbl11->setGeometry(8, 22, 180, 24);
+    edt_CashNum = makeBox(grp2, "edt_CashNum", QStringLiteral("개인인식번호"));
+    edt_CashNum->setGeometry(8, 47, 180, 24);
+    chk1 = new QCheckBox(QStringLiteral("지출증빙"), grp2);
+    chk1->setObjectName(QStringLiteral("chk1"));
+    chk1->setGeometry(9, 74, 84, 17);
+    chk2 = new QCheckBox(QStringLiteral("영수증"), grp2);
+    chk2->setObjectName(QStringLiteral("chk2"));
+    chk2->setGeometry(103, 74, 74, 17);
+    btn_read1 = makeButton(grp2, "btn_read1", QStringLiteral("번호읽기"), {191, 67, 100, 30}, 13, kReadLook);
+    btn_Cash = makeButton(grp2, "btn_Cash", QStringLiteral("현금승인"), {191, 11, 100, 54}, 16, kApproveLook);
+    btn_CashCancel =
+        makeButton(grp2, "btn_CashCancel", QStringLiteral("현금취소"), {191, 11, 100, 54}, 16, kCancelLook);
+    edt_Cash_Track_2 = makeTrackBox(grp2, "edt_Cash_Track_2");
+}
+
+void Tfrm_CardCash::createKeypad()
+{
+    grp5 = makeGroupBox(pnl1, "grp5", QString());
+    grp5->setAccessibleName(QStringLiteral("키패드"));
+    grp5->setGeometry(inPanel(299, 3, 198, 300));
+    struct Key
+    {
+        GlowButton **button;
+        const char *name;
+        const char *wording;
+    };
+    const Key keys[] = {
+        {&btn7, "btn7", "7"}, {&btn8, "btn8", "8"},    {&btn9, "btn9", "9"}, {&btn4, "btn4", "4"},
+        {&btn5, "btn5", "5"}, {&btn6, "btn6", "6"},    {&btn1, "btn1", "1"}, {&btn2, "btn2", "2"},
+        {&btn3, "btn3", "3"}, {&btn00, "btn00", "00"}, {&btn0, "btn0", "0"}, {&btnclr, "btnclr", "지움"},
+    };
+    const int columns[] = {11, 71, 131};
+    const int rows[] = {16, 85, 154, 223};
+    for (int i = 0; i < int(std::size(keys)); ++i) {
+        const Key &key = keys[i];
+        *key.button = makeButton(grp5, key.name, QString::fromUtf8(key.wording),
+                                 {columns[i % 3], rows[i / 3], 55, 65}, 22, kPlainLook);
+    }
+    chk3 = new QCheckBox(QStringLiteral("키패드보기"), pnl1);
+    chk3->setObjectName(QStringLiteral("chk3"));
+    chk3->hide();
+}
+
+void Tfrm_CardCash::createChooser()
+{
+    grp6 = makeGroupBox(pnl1, "grp6", kChooserTitle);
+    grp6->setGeometry(inPanel(0, 0, 297, 346));
+    // It lies over the amounts and the two groups, which must not show through.
+    grp6->setAutoFillBackground(true);
+    QPalette ground = grp6->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    grp6->setPalette(ground);
+    grp6->hide();
+    advclmngrd1 = new ColumnGrid(grp6);
+    advclmngrd1->setObjectName(QStringLiteral("advclmngrd1"));
+    advclmngrd1->setAccessibleName(kChooserTitle.trimmed());
+    advclmngrd1->setGeometry(4, 22, 288, 279);
+    advclmngrd1->setColumnCount(ColumnCount);
+    advclmngrd1->verticalHeader()->hide();
+    advclmngrd1->verticalHeader()->setDefaultSectionSize(25);
+    advclmngrd1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    advclmngrd1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    advclmngrd1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    QFont header(QStringLiteral("굴림"));
+    header.setPixelSize(15);
+    advclmngrd1->horizontalHeader()->setFont(header);
+    const struct
+    {
+        const char *title;
+        int width;
+        Qt::Alignment alignment;
+    } columns[ColumnCount] = {
+        {"고객명", 64, Qt::AlignCenter},
+        {"주민번호", 85, Qt::AlignLeft | Qt::AlignVCenter},
+        {"본인부담금", 77, Qt::AlignRight | Qt::AlignVCenter},
+        {"합산", 35, Qt::AlignCenter},
+        {"", 0, Qt::AlignLeft},
+        {"", 0, Qt::AlignLeft},
+        {"", 0, Qt::AlignLeft},
+        {"", 0, Qt::AlignLeft},
+        {"", 0, Qt::AlignLeft},
+        {"", 0, Qt::AlignLeft},
+    };
+    for (int c = 0; c < ColumnCount; ++c) {
+        advclmngrd1->setCells(c, 0, QString::fromUtf8(columns[c].title));
+        advclmngrd1->setColumnAlignment(c, columns[c].alignment);
+        if (columns[c].width > 0)
+            advclmngrd1->setColumnWidth(c, columns[c].width);
+        else
+            advclmngrd1->setColumnHidden(c, true);
+    }
+    QFont bold = advclmngrd1->font();
+    bold.setBold(true);
+    advclmngrd1->setColumnFont(ColAmount, bold);
+    advclmngrd1->setGridRowCount(2);
+
+    btn10 = makeButton(grp6, "btn10", QStringLiteral("선택항목 합산"), {6, 307, 170, 30}, 13, kApproveLook);
+    btn13 = makeButton(grp6, "btn13", QStringLiteral("선택해제"), {179, 307, 110, 30}, 13, kPlainLook);
+    btn10->setCursor(Qt::PointingHandCursor);
+    btn13->setCursor(Qt::PointingHandCursor);
+}
+
+void Tfrm_CardCash::resizeEvent(QResizeEvent *event)
+{
+    DockedPanel::resizeEvent(event);
+    pnl1->setGeometry(contentsRect());
+    // The keypad lies beyond the narrow form: shown only where the form is
+    // wide enough for it, so that nothing reads out keys that do not show.
+    grp5->setVisible(pnl1->width() >= grp5->geometry().right());
+}
+
+void Tfrm_CardCash::FormFirstShow()
+{
+    for (QLineEdit *box : {edt_etc, edt_otc, edt_cre, edt_tot, edt_app})
+        setBoldPoints(box, 12);
+    setInk(edt_cre, kRed);
+    setInk(edt_tot, kBlue);
+    setInk(edt_app, kGreen);
+    for (QLineEdit *box : {edt_CardNum, edt_CashNum})
+        setReadLook(box);
+    for (GlowButton *button : {btn_read1, btn_read2, btn_Cash, btn_Card, btn12})
+        button->setEnabled(false);
+    btn_CardCancel->move(btn_Card->pos());
+    btn_CashCancel->move(btn_Cash->pos());
+    btn_CardCancel->hide();
+    btn_CashCancel->hide();
+    grp6->setGeometry(grp3->x(), grp3->y(), grp3->width(), grp6->height());
+}
+
+QList<GlowButton *> Tfrm_CardCash::operationButtons() const
+{
+    // The chooser's own buttons are left alone: the chooser is closed by the
+    // operation's reloads and no input reaches it meanwhile.
+    return {btn_read1, btn_read2, btn_Card, btn_Cash, btn_CardCancel, btn_CashCancel, btn12};
+}
+
+// ---------------------------------------------------------------- loading
+
+void Tfrm_CardCash::LoadPayment(const QString &Mode)
+{
+    // While an operation runs the panel keeps what the operation works on;
+    // the last reload asked for runs when it has ended.
+    if (m_busy) {
+        m_reloadWaiting = true;
+        m_waitingMode = Mode;
+        return;
+    }
+    loadPayment(Mode);
+}
+
+bool Tfrm_CardCash::loadPayment(const QString &Mode)
+{
+    ++m_reloads;
+    // A reload of the operation's own supersedes one the list asked for.
+    m_reloadWaiting = false;
+
+    ClearCardCashRecord(CurrentApproval);
+    qry1->close();
+    qry2->close();
+    grp6->hide();
+    wlbl2->hide();
+    m_taken.clear();
+    for (QLineEdit *box : {edt_otc, edt_etc, edt_cre, edt_tot, edt_app, edt_vat, edt_amt})
+        box->clear();
+    forgetCardRead();
+    forgetIdentityRead();
+    edt_CardNum->clear();
+    edt_CashNum->clear();
+    cbb1->setCurrentIndex(0);
+
+    CurrentApproval.CUSCODE = TSelectedInfo.CUSCODE;
+    CurrentApproval.INDATE = TSelectedInfo.INDATE;
+    CurrentApproval.PRESERIAL = TSelectedInfo.PRESERIAL;
+    CurrentApproval.DAY_SERIAL = TSelectedInfo.DAY_SERIAL;
+
+    // Without the list there is no row to take the amounts from: nothing to pay.
+    const PrescriptionListRow row = frm_Main_List ? frm_Main_List->currentRow() : PrescriptionListRow();
+    FOwnAmount = row.OwnAmount;
+    FPayTotal = row.PAY_TOTAL;
+    FPriceOtc = row.PRICE_OTC;
+    const QString own = FormatFloat(kAmount, double(FOwnAmount));
+    edt_etc->setText(own);
+    edt_tot->setText(own);
+    edt_amt->setText(own);
+
+    const bool loaded = LoadCardCashRecord(CurrentApproval.CUSCODE, CurrentApproval.INDATE,
+                                           CurrentApproval.PRESERIAL, CurrentApproval);
+
+    const bool approveMode = Mode.isEmpty();
+    const bool cancelMode = Mode == QStringLiteral("카드결제") || Mode == QStringLiteral("현금승인");
+    if (approveMode) {
+        grp1->setEnabled(true);
+        grp2->setEnabled(true);
+        btn_CardCancel->hide();
+        btn_CashCancel->hide();
+        btn_Card->show();
+        btn_Cash->show();
+        for (GlowButton *button : {btn12, btn_Card, btn_Cash, btn_read1, btn_read2})
+            button->setEnabled(true);
+        fillIdentityNumber();
+        fillCombinedItems();
+    } else if (cancelMode) {
+        btn_CardCancel->show();
+        btn_CashCancel->show();
+        btn_Card->hide();
+        btn_Cash->hide();
+        for (GlowButton *button : {btn12, btn_CashCancel, btn_CardCancel, btn_read1, btn_read2})
+            button->setEnabled(false);
+        showPaidAmounts();
+        const QString kind = CurrentApproval.APPR_GUBUN.trimmed();
+        if (kind == QLatin1String("1")) {
+            grp1->setEnabled(true);
+            grp2->setEnabled(false);
+            btn_read2->setEnabled(true);
+            btn_CardCancel->setEnabled(true);
+            btn_CardCancel->setFocus();
+        } else if (kind == QLatin1String("2")) {
+            grp1->setEnabled(false);
+            grp2->setEnabled(true);
+            btn_read1->setEnabled(true);
+            btn_CashCancel->setEnabled(true);
+            btn_CashCancel->setFocus();
+            edt_CashNum->setText(CurrentApproval.nCHKNOGBN);
+        }
+    } else {
+        btn_Card->show();
+        btn_Cash->show();
+        btn_CardCancel->hide();
+        btn_CashCancel->hide();
+        for (GlowButton *button : {btn12, btn_Card, btn_Cash, btn_read2, btn_read1})
+            button->setEnabled(false);
+        showPaidAmounts();
+    }
+    return loaded;
+}
+
+void Tfrm_CardCash::showPaidAmounts()
+{
+    edt_app->setText(FormatFloat(kAmountOrEmpty, double(FPayTotal)));
+    // Recalculates the amounts, as every change of the sales box does.
+    edt_otc->setText(FormatFloat(kAmountOrEmpty, double(FPriceOtc)));
+    if (CurrentApproval.TEMP_4 > 0)
+        wlbl2->show();
+}
+
+void Tfrm_CardCash::fillIdentityNumber()
+{
+    qry1->bindValue(QStringLiteral("cuscode"), TSelectedInfo.CUSCODE);
+    if (!QueryOpen(qry1, CardCashStatements::identityNumber()))
+        return;
+    const QString number = qry1->fieldByName(QStringLiteral("CASH_NUM")).asString();
+    if (!number.isEmpty())
+        edt_CashNum->setText(number);
+}
+
+void Tfrm_CardCash::fillCombinedItems()
+{
+    advclmngrd1->clearNormalCells();
+    advclmngrd1->setGridRowCount(2);
+    qry2->bindValue(QStringLiteral("indate"), TSelectedInfo.INDATE);
+    qry2->bindValue(QStringLiteral("preserial"), TSelectedInfo.PRESERIAL);
+    if (!QueryOpen(qry2, CardCashStatements::combinedItems()))
+        return;
+    const int count = qry2->recordCount();
+    advclmngrd1->setGridRowCount(count + 1);
+    const auto text = [this](int row, const char *column) {
+        return qry2->value(row, qry2->columnIndex(QLatin1String(column))).toString();
+    };
+    for (int r = 0; r < count; ++r) {
+        const int row = r + 1;
+        advclmngrd1->addCheckBox(ColTick, row, false);
+        advclmngrd1->setCells(ColName, row, text(r, "PANAME"));
+        advclmngrd1->setCells(ColResident, row, text(r, "PANUM_CRYPT"));
+        advclmngrd1->setCells(ColAmount, row, FormatFloat(kAmount, NumberStrToFloat(text(r, "PRICE_N"))));
+        advclmngrd1->setCells(ColSerial, row, text(r, "PRESERIAL"));
+        advclmngrd1->setCells(ColDate, row, text(r, "INDATE"));
+        advclmngrd1->setCells(ColCustomer, row, text(r, "CUSCODE"));
+        advclmngrd1->setCells(ColDaySerial, row, text(r, "DAY_SERIAL"));
+        advclmngrd1->setCells(ColPanum, row, text(r, "PANUM"));
+        advclmngrd1->setCells(ColKind, row, text(r, "CATE"));
+    }
+}
+
+// ---------------------------------------------------------------- amounts and keypad
+
+void Tfrm_CardCash::edtChange()
+{
+    const double etc = NumberStrToFloat(edt_etc->text());
+    const double otc = NumberStrToFloat(edt_otc->text());
+    const double credit = NumberStrToFloat(edt_cre->text());
+    edt_tot->setText(FormatFloat(kAmount, etc + otc - credit));
+    const double vat = otc - RoundUpAt(0, otc / 1.1);
+    edt_vat->setText(plainNumber(vat));
+    edt_amt->setText(plainNumber(etc + otc - vat));
+}
+
+void Tfrm_CardCash::edt_KeyDown(QWidget *Sender, int Key)
+{
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+        return;
+    if (Sender == edt_etc)
+        edt_otc->setFocus();
+    else if (Sender == edt_otc)
+        edt_cre->setFocus();
+    else if (Sender == edt_cre)
+        edt_tot->setFocus();
+    else if (Sender != edt_tot)
+        return;
+    edtChange();
+}
+
+void Tfrm_CardCash::edtEnter(QWidget *Sender)
+{
+    if (Sender == edt_otc || Sender == edt_cre || Sender == edt_CashNum)
+        FKeypadTarget = static_cast<QLineEdit *>(Sender);
+    else
+        FKeypadTarget.clear();
+}
+
+void Tfrm_CardCash::edtExit(QWidget *Sender)
+{
+    if (Sender == edt_etc || Sender == edt_otc || Sender == edt_cre || Sender == edt_tot
+        || Sender == edt_app) {
+        auto *box = static_cast<QLineEdit *>(Sender);
+        box->setText(FormatFloat(kAmountOrEmpty, NumberStrToFloat(box->text())));
+    }
+    if (Sender != edt_otc && Sender != edt_cre && Sender != edt_CashNum)
+        FKeypadTarget.clear();
+}
+
+void Tfrm_CardCash::btnNumClick(GlowButton *Sender)
+{
+    QLineEdit *target = FKeypadTarget.data();
+    if (!target || !Sender)
+        return;
+    if (target == edt_CashNum)
+        forgetIdentityRead();
+    if (Sender == btnclr) {
+        target->clear();
+        return;
+    }
+    const QString digits = Sender->objectName().mid(3);
+    target->setText(target->text().remove(QLatin1Char(',')) + digits);
+}
+
+void Tfrm_CardCash::btn11Click()
+{
+    chk3->setChecked(!chk3->isChecked());
+}
+
+void Tfrm_CardCash::chk3Click()
+{
+    const bool shown = chk3->isChecked();
+    if (shown == m_keypadShown && m_keypadToggled)
+        return;
+    m_keypadToggled = true;
+    const int width = shown ? kWideWidth : kNarrowWidth;
+    setMinimumWidth(width);
+    setMaximumWidth(width);
+    if (shown != m_keypadShown)
+        move(x() + (shown ? -kKeypadShift : kKeypadShift), y());
+    m_keypadShown = shown;
+    btn11->setPicture(shown ? btn11->hotPicture() : btn11->disabledPicture());
+}
+
+void Tfrm_CardCash::btn12Click()
+{
+    grp6->setVisible(grp6->isHidden());
+    if (!grp6->isHidden())
+        grp6->raise();
+}
+
+void Tfrm_CardCash::btn10Click(GlowButton *Sender)
+{
+    if (Sender == btn13) {
+        for (int row = 1; row < advclmngrd1->gridRowCount(); ++row)
+            advclmngrd1->setChecked(ColTick, row, false);
+        m_taken.clear();
+        wlbl2->hide();
+        edt_etc->setText(FormatFloat(kAmount, double(FOwnAmount)));
+        edtChange();
+        grp6->hide();
+        return;
+    }
+    if (Sender != btn10)
+        return;
+    double sum = double(FOwnAmount);
+    m_taken.clear();
+    for (int row = 1; row < advclmngrd1->gridRowCount(); ++row) {
+        if (!advclmngrd1->isChecked(ColTick, row))
+            continue;
+        sum += NumberStrToFloat(advclmngrd1->cells(ColAmount, row));
+        m_taken.append({advclmngrd1->cells(ColSerial, row), advclmngrd1->cells(ColCustomer, row),
+                        advclmngrd1->cells(ColDate, row), advclmngrd1->cells(ColDaySerial, row),
+                        OnlyNumberStr(advclmngrd1->cells(ColAmount, row)), advclmngrd1->cells(ColKind, row)});
+    }
+    wlbl2->setVisible(!m_taken.isEmpty());
+    edt_etc->setText(FormatFloat(kAmount, sum));
+    edtChange();
+    grp6->hide();
+}
+
+bool Tfrm_CardCash::eventFilter(QObject *watched, QEvent *event)
+{
+    // The boxes' handlers, each bound to the boxes the design binds it to.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const bool amount = widget == edt_etc || widget == edt_otc || widget == edt_cre || widget == edt_tot;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (amount || widget == edt_app || widget == edt_CardNum || widget == cbb1 || widget == edt_CashNum)
+            edtEnter(widget);
+        break;
+    case QEvent::FocusOut:
+        if (amount || widget == edt_app || widget == edt_CashNum)
+            edtExit(widget);
+        break;
+    case QEvent::KeyPress:
+        if (amount)
+            edt_KeyDown(widget, static_cast<QKeyEvent *>(event)->key());
+        break;
+    default: break;
+    }
+    return DockedPanel::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- card reads
+
+bool Tfrm_CardCash::usable(const GlowButton *Sender) const
+{
+    // A button the mode hides or disables starts nothing, however it is
+    // reached: an approval is never made in the cancel or view mode.
+    return Sender && !Sender->isHidden() && Sender->isEnabled();
+}
+
+QString Tfrm_CardCash::cardNumber() const
+{
+    return m_readCardNumber.isEmpty() ? edt_CardNum->text() : m_readCardNumber;
+}
+
+QString Tfrm_CardCash::identityNumber() const
+{
+    return m_readIdentityNumber.isEmpty() ? edt_CashNum->text() : m_readIdentityNumber;
+}
+
+void Tfrm_CardCash::forgetCardRead()
+{
+    m_readCardNumber.clear();
+    edt_Card_Track_2->clear();
+}
+
+void Tfrm_CardCash::forgetIdentityRead()
+{
+    m_readIdentityNumber.clear();
+    edt_Cash_Track_2->clear();
+}
+
+void Tfrm_CardCash::setPrompt(QLineEdit *box)
+{
+    box->setText(kReadPrompt);
+    setInk(box, kRed);
+    QFont font = box->font();
+    font.setBold(true);
+    box->setFont(font);
+}
+
+void Tfrm_CardCash::setReadLook(QLineEdit *box)
+{
+    setInk(box, kBlue);
+    QFont font = box->font();
+    font.setBold(true);
+    box->setFont(font);
+}
+
+void Tfrm_CardCash::btn_readClick(GlowButton *Sender)
+{
+    if (m_busy || TSelectedInfo.PRESERIAL.isEmpty() || !usable(Sender))
+        return;
+    const Operation operation(this);
+    readCard(Sender);
+}
+
+void Tfrm_CardCash::readCard(GlowButton *Sender)
+{
+    if (TSelectedInfo.PRESERIAL.isEmpty())
+        return;
+    const bool card = Sender == btn_read2;
+    forgetCardRead();
+    forgetIdentityRead();
+    edt_CardNum->clear();
+    edt_CashNum->clear();
+    if (card) {
+        setPrompt(edt_CardNum);
+        if (!btn_Card->isHidden())
+            cbb1->setCurrentIndex(0);
+    } else {
+        setPrompt(edt_CashNum);
+    }
+    processNonInput();
+
+    // The module's text through the code page, as the module's own texts go.
+    const QString read = AnsiText::toAnsi(callCardRead().value_or(QString()));
+    const qsizetype separator = read.indexOf(QLatin1Char('='));
+    QLineEdit *box = card ? edt_CardNum : edt_CashNum;
+    box->clear();
+    setReadLook(box);
+    if (separator >= 0) {
+        const QString number = read.left(separator);
+        (card ? edt_Card_Track_2 : edt_Cash_Track_2)->setText(read.mid(separator));
+        (card ? m_readCardNumber : m_readIdentityNumber) = number;
+        box->setText(maskedCardNumber(number));
+        processNonInput();
+    }
+    if (card && separator >= 0) {
+        if (!btn_Card->isHidden())
+            btn_Card->setFocus();
+        else if (!btn_CardCancel->isHidden())
+            btn_CardCancel->setFocus();
+    } else if (!card) {
+        if (!btn_Cash->isHidden())
+            btn_Cash->setFocus();
+        else if (!btn_CashCancel->isHidden())
+            btn_CashCancel->setFocus();
+    }
+    processNonInput();
+    if (ReadPause)
+        ReadPause(kReadPauseMs);
+}
+
+// ---------------------------------------------------------------- approval
+
+void Tfrm_CardCash::btn_ApprClick(GlowButton *Sender)
+{
+    if (m_busy || TSelectedInfo.PRESERIAL.isEmpty() || (Sender != btn_Card && Sender != btn_Cash)
+        || !usable(Sender))
+        return;
+    const Operation operation(this);
+    approve(Sender);
+}
+
+void Tfrm_CardCash::approve(GlowButton *Sender)
+{
+    const bool card = Sender == btn_Card;
+    const qint64 total = wholeAmount(edt_tot->text());
+    if (total <= 0) {
+        ShowUserMsg(QStringLiteral("금액 오류"), QStringLiteral("합계금액을 확인 바랍니다."), QString(), 3);
+        edt_tot->setFocus();
+        return;
+    }
+    if (!card && edt_CashNum->text().trimmed().isEmpty()) {
+        ShowUserMsg(QStringLiteral("고객인식번호 오류"), QStringLiteral("고객인식번호를 확인 바랍니다."),
+                    QString(), 3);
+        edt_CashNum->setFocus();
+        return;
+    }
+    if (card) {
+        if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
+            readCard(btn_read2);
+        if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
+            return;
+        if (total < kInstalmentFloor && cbb1->currentIndex() != 0) {
+            ShowUserMsg(QStringLiteral("할부개월 확인"),
+                        QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
+            cbb1->setFocus();
+            return;
+        }
+    }
+
+    // What is sent is fixed here, from the boxes as they are at the press
+    // and the items as they were taken.
+    const QString cuscode = TSelectedInfo.CUSCODE.trimmed();
+    const QString indate = TSelectedInfo.INDATE.trimmed();
+    const QString preserial = TSelectedInfo.PRESERIAL.trimmed();
+    const bool combined = !wlbl2->isHidden();
+    const QList<PaymentRequestText::Item> items = combined ? m_taken : QList<PaymentRequestText::Item>();
+    const PaymentRequestText::ApproveHead head{cuscode,
+                                               indate,
+                                               preserial,
+                                               OnlyNumberStr(edt_otc->text()),
+                                               OnlyNumberStr(edt_etc->text()),
+                                               QString::number(total),
+                                               OnlyNumberStr(edt_vat->text())};
+    const QString comCode = TPharmSetting.COMCODE.trimmed();
+    const bool keyedIdentity = edt_Cash_Track_2->text().isEmpty();
+    QStringList fields;
+    if (card) {
+        const int months = cbb1->currentIndex() + 1;
+        fields = PaymentRequestText::approveCard(
+            head,
+            {OnlyNumberStr(cardNumber()), edt_Card_Track_2->text().trimmed(),
+             cbb1->currentIndex() == 0 ? QStringLiteral("00")
+                                       : RightChars(QStringLiteral("00") + QString::number(months), 2),
+             comCode, CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
+            items);
+    } else {
+        fields = PaymentRequestText::approveCash(
+            head,
+            {OnlyNumberStr(identityNumber()), edt_Cash_Track_2->text().trimmed(),
+             chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+             keyedIdentity ? QStringLiteral("1") : QStringLiteral("0"), comCode,
+             CurrentApproval.nAPPROVAL_NUM.trimmed(), CurrentApproval.nAUDATE.trimmed()},
+            items);
+    }
+    const QString request = PaymentRequestText::join(fields);
+
+    if (!LoadPayModule())
+        return;
+    bool approved = false;
+    {
+        const auto freed = qScopeGuard([] { FreePayModule(); });
+        if (!cancelAutomaticReceipts(cuscode, indate, preserial))
+            return;
+        const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
+        approved = card ? PayModule.Func_KiccCardWork(1, text) : PayModule.Func_KiccCashWork(1, text);
+    }
+    if (!approved)
+        return;
+
+    if (card) {
+        TReportRecord.ChartCardCnt += 1;
+        TReportRecord.ChartCardAmt += double(total);
+    } else {
+        TReportRecord.ChartCashCnt += 1;
+        TReportRecord.ChartCashAmt += double(total);
+        // A number keyed in is the customer's to keep; a number read from a
+        // card is card data and is not stored.
+        if (keyedIdentity) {
+            qry1->bindValue(QStringLiteral("cashnum"), OnlyNumberStr(edt_CashNum->text()));
+            qry1->bindValue(QStringLiteral("cuscode"), TSelectedInfo.CUSCODE);
+            QueryExec(qry1, CardCashStatements::keepIdentityNumber());
+        }
+    }
+    processNonInput();
+    ShowUserMsg(QStringLiteral("승인성공"), QStringLiteral("정상 승인되었습니다."), QString(), 5);
+    const bool print = !card && chk2->isChecked();
+    if (!readBack(true, card))
+        return;
+    if (frm_Main_List && frm_Main_List->isVisible())
+        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    if (!card) {
+        chk1->setChecked(false);
+        if (print && frm_Button)
+            frm_Button->btnPrtClick(frm_Button->btn2);
+    }
+}
+
+bool Tfrm_CardCash::cancelAutomaticReceipts(const QString &cuscode, const QString &indate,
+                                            const QString &preserial)
+{
+    using PaymentRequestText::ReceiptOwner;
+    const QString comCode = TPharmSetting.COMCODE;
+    const auto cancelled = [&](const TCardCash_Record &receipt, ReceiptOwner owner, const QString &c,
+                               const QString &d, const QString &s) {
+        const QString text = PaymentRequestText::join(
+            PaymentRequestText::automaticReceiptCancel(receipt, owner, c, d, s, comCode));
+        if (PayModule.Func_KiccCashWork(0, reinterpret_cast<const char16_t *>(text.utf16())))
+            return true;
+        // Issuing the payment beside the receipt would give the sale two.
+        ShowUserMsg(QStringLiteral("자진발급 취소 오류"),
+                    QStringLiteral("자진발급된 현금영수증을 취소하지 못했습니다.|결제를 진행하지 않습니다."),
+                    QString(), 3);
+        return false;
+    };
+    const auto unreadable = [] {
+        ShowUserMsg(QStringLiteral("결제내역 확인"),
+                    QStringLiteral("결제내역을 읽지 못했습니다.|결제를 진행하지 않습니다."), QString(), 3);
+        return false;
+    };
+
+    if (isLiveAutomaticReceipt(CurrentApproval)) {
+        TCardCash_Record receipt;
+        if (readCardCashRecord(cuscode, indate, preserial, receipt) != CardCashRead::Found)
+            return unreadable();
+        if (isLiveAutomaticReceipt(receipt)
+            && !cancelled(receipt, ReceiptOwner::ShownPrescription, cuscode, indate, preserial))
+            return false;
+    }
+    if (wlbl2->isHidden())
+        return true;
+    for (const PaymentRequestText::Item &item : std::as_const(m_taken)) {
+        TCardCash_Record receipt;
+        const CardCashRead read = readCardCashRecord(item.CUSCODE, item.INDATE, item.PRESERIAL, receipt);
+        if (read == CardCashRead::Failed)
+            return unreadable();
+        if (read == CardCashRead::Missing || !isLiveAutomaticReceipt(receipt))
+            continue;
+        const ReceiptOwner owner =
+            item.CATE.trimmed() == QLatin1String("S") ? ReceiptOwner::Sale : ReceiptOwner::Prescription;
+        if (!cancelled(receipt, owner, item.CUSCODE, item.INDATE, item.PRESERIAL))
+            return false;
+    }
+    return true;
+}
+
+bool Tfrm_CardCash::readBack(bool approval, bool card)
+{
+    const bool loaded = loadPayment(approval ? QStringLiteral("Y") : QStringLiteral("N"));
+    const QString kind = CurrentApproval.APPR_GUBUN.trimmed();
+    const bool recorded = !approval
+        || (card ? (kind == QLatin1String("1") || kind == QLatin1String("3") || kind == QLatin1String("4"))
+                 : (kind == QLatin1String("2") && CurrentApproval.AutoGuBun.trimmed().isEmpty()));
+    if (loaded && recorded)
+        return true;
+    ShowUserMsg(QStringLiteral("결제내역 확인"),
+                QStringLiteral("결제모듈의 처리 결과를 읽지 못했습니다.|승인내역에서 확인해 주세요."),
+                QString(), 3);
+    return false;
+}
+
+// ---------------------------------------------------------------- cancellation
+
+void Tfrm_CardCash::btn_CancelClick(GlowButton *Sender)
+{
+    if (m_busy || (Sender != btn_CardCancel && Sender != btn_CashCancel) || !usable(Sender))
+        return;
+    // Only the shown prescription's single approval of that kind.
+    const QString kind = CurrentApproval.APPR_GUBUN.trimmed();
+    if (kind != QLatin1String(Sender == btn_CardCancel ? "1" : "2"))
+        return;
+    const Operation operation(this);
+    cancel(Sender);
+}
+
+void Tfrm_CardCash::cancel(GlowButton *Sender)
+{
+    const bool card = Sender == btn_CardCancel;
+    const QString comCode = TPharmSetting.COMCODE;
+    QStringList fields;
+    if (card) {
+        // The read loads the module itself: it comes before this use's load.
+        if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
+            readCard(btn_read2);
+        if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
+            return;
+        fields =
+            PaymentRequestText::cancelCard(CurrentApproval, cardNumber(), edt_Card_Track_2->text(), comCode);
+    } else {
+        if (edt_CashNum->text().isEmpty()) {
+            ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),
+                        QString(), 3);
+            return;
+        }
+        fields = PaymentRequestText::cancelCash(CurrentApproval, comCode);
+    }
+    const QString request = PaymentRequestText::join(fields);
+    if (!LoadPayModule())
+        return;
+    bool done = false;
+    {
+        const auto freed = qScopeGuard([] { FreePayModule(); });
+        const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
+        done = card ? PayModule.Func_KiccCardWork(0, text) : PayModule.Func_KiccCashWork(0, text);
+    }
+    if (!done)
+        return;
+    processNonInput();
+    ShowUserMsg(QString(), QStringLiteral("정상취소 되었습니다."), QString(), 5);
+    if (frm_Main_List && frm_Main_List->isVisible())
+        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    readBack(false, card);
+}
+
+void FormOpen_CardCash()
+{
+    openDockedPanel(frm_CardCash);
+}

@@ -1,0 +1,121 @@
+#include "CardCashFixture.h"
+
+#include "core/Unit_Const.h"
+#include "core/db/DbConnectionPool.h"
+#include "core/db/DbSite.h"
+#include "core/host/MonitorTable.h"
+#include "panels/Unit_Main_List.h"
+#include "panels/frm_Button.h"
+#include "payment/Unit_CardCash.h"
+#include "standins/host/HostDrive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+const QDate CardCashFixture::Day(2026, 3, 15);
+const QString CardCashFixture::P1 = QStringLiteral("20260315000001");
+const QString CardCashFixture::P2 = QStringLiteral("20260315000002");
+const QString CardCashFixture::P3 = QStringLiteral("20260315000003");
+const QString CardCashFixture::S1 = QStringLiteral("S0001");
+
+namespace {
+
+const QString kProgramFolder = QStringLiteral("RT4400V6/Contents/TolvanePlus");
+
+} // namespace
+
+void CardCashFixture::SetUp()
+{
+    HostDriveTest::SetUp();
+    TSelectedInfo = {};
+    TFormSetting = {};
+    TReportRecord = {};
+    ClearCardCashRecord(CurrentApproval);
+    TPharmSetting = {};
+    TPharmSetting.COMCODE = QStringLiteral("105-12-34567");
+    DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
+    QDir().mkpath(drive.path(kProgramFolder));
+    m_previousPause = Tfrm_CardCash::ReadPause;
+    Tfrm_CardCash::ReadPause = [this](int milliseconds) {
+        EXPECT_EQ(milliseconds, 1000);
+        ++readPauses;
+        if (onReadPause)
+            onReadPause();
+    };
+
+    rows().customers();
+    rows().prescription(P1, QStringLiteral("C1"), 12500);
+    rows().prescription(P2, QStringLiteral("O'1"), 3000);
+    rows().prescription(P3, QStringLiteral("C1"), 4500);
+    rows().sale(S1, QString(), 51, 1100);
+}
+
+void CardCashFixture::TearDown()
+{
+    delete frm_CardCash.data();
+    delete frm_Button.data();
+    delete frm_Main_List.data();
+    MainListLinks = {};
+    Tfrm_CardCash::ReadPause = m_previousPause;
+    ClearCardCashRecord(CurrentApproval);
+    TSelectedInfo = {};
+    TReportRecord = {};
+    TPharmSetting = {};
+    DbConnString.clear();
+    MonitorTable::setLastStateTime(QString(), QString());
+    DbConnectionPool::closeAll();
+    DbSite::clearEmbedded();
+}
+
+void CardCashFixture::open()
+{
+    MainListLinks.CardCashWindow = [] { return static_cast<QWidget *>(frm_CardCash.data()); };
+    MainListLinks.LoadPayment = [](const QString &Mode) {
+        if (frm_CardCash)
+            frm_CardCash->LoadPayment(Mode);
+    };
+    MainListLinks.ActionBarWindow = [] { return static_cast<QWidget *>(frm_Button.data()); };
+    FormOpen_Main_List();
+    FormOpen_CardCash();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm_CardCash));
+}
+
+void CardCashFixture::select(const QString &serial)
+{
+    TSelectedInfo.PRESERIAL = serial;
+    frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    ASSERT_EQ(TSelectedInfo.PRESERIAL, serial);
+}
+
+Tfrm_CardCash *CardCashFixture::panel() const
+{
+    return frm_CardCash.data();
+}
+
+void CardCashFixture::placeModule()
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_TolvanePlus.so"),
+                            drive.path(kProgramFolder + QStringLiteral("/Tessbar_TolvanePlus.so"))));
+}
+
+void CardCashFixture::control(const QString &lines)
+{
+    ASSERT_TRUE(drive.writeFile(kProgramFolder + QStringLiteral("/Tessbar_TolvanePlus.standin.ini"),
+                                (QStringLiteral("[Standin]\r\n") + lines).toUtf8()));
+}
+
+QStringList CardCashFixture::paymentRecord()
+{
+    QStringList lines;
+    const QString text = QString::fromUtf8(drive.readFile(QStringLiteral("standins/payment.log")));
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << line.section(QLatin1Char('\t'), 1);
+    return lines;
+}
+
+QStringList CardCashFixture::approvals(const QString &columns)
+{
+    return rows().rows(QStringLiteral("SELECT ") + columns
+                       + QStringLiteral(" FROM RT_PRES.CD_SUNAB ORDER BY rowid"));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PaymentRows.h"
+
+#include "support/HostDriveTest.h"
+#include "support/PeriodBar.h"
+#include "support/ScriptedDialogPresenter.h"
+#include "support/ScriptedMessagePresenter.h"
+
+#include <QDate>
+
+#include <functional>
+
+class Tfrm_CardCash;
+
+// The card and cash-receipt panel beside the prescription list on a small
+// day of host rows, linked as the program links them, with the payment
+// module's stand-in in the program folder when placed:
+//   P1 20260315000001 C1  12,500
+//   P2 20260315000002 O'1  3,000
+//   P3 20260315000003 C1   4,500
+//   S1 S0001 (no customer) 1,100, daily serial 51
+// The pharmacy's registration number is 105-12-34567. The one-second pause
+// after a card read is counted instead of slept.
+class CardCashFixture : public HostDriveTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    PaymentRows rows() { return PaymentRows(database()); }
+
+    // Opens the list and the panel for the day.
+    void open();
+    // Makes the serial the list's selection (the list reloads the panel).
+    void select(const QString &serial);
+    Tfrm_CardCash *panel() const;
+
+    // Puts the stand-in module in the program folder; control writes its
+    // control file's [Standin] lines.
+    void placeModule();
+    void control(const QString &lines);
+    // The module's record without the times.
+    QStringList paymentRecord();
+    // CD_SUNAB's rows in the order written: the columns asked, tab-joined.
+    QStringList approvals(const QString &columns);
+
+    static const QDate Day;
+    static const QString P1, P2, P3, S1;
+
+    PeriodBar bar{Day};
+    ScriptedMessagePresenter messages;
+    ScriptedDialogPresenter dialogs;
+    int readPauses = 0;
+    // Called at each pause after a card read (after it is counted).
+    std::function<void()> onReadPause;
+
+private:
+    std::function<void(int)> m_previousPause;
+};

@@ -1,0 +1,495 @@
+// Approvals and cancellations of the card and cash-receipt panel end to end:
+// the panel's buttons, the payment module's stand-in (which records each
+// call and writes RT_PRES..CD_SUNAB), the row read back, the list, the day's
+// counters and the receipt print through the action bar.
+#include "CardCashFixture.h"
+
+#include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
+#include "core/widgets/ColumnGrid.h"
+#include "core/widgets/GlowButton.h"
+#include "panels/Unit_Main_List.h"
+#include "panels/frm_Button.h"
+#include "panels/frm_Receipt.h"
+#include "payment/CardCashStatements.h"
+#include "payment/Unit_CardCash.h"
+#include "support/HostWindowProcess.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCardRead = QStringLiteral("Func_KiccCardRead\t9410-12**-****-1234");
+const QString kApproved = QStringLiteral("정상 승인되었습니다.");
+
+class CardCashPaymentTest : public CardCashFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardCashFixture::SetUp();
+        placeModule();
+    }
+    QString paychk(const QString &serial)
+    {
+        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+        frm_Main_List->ADOQM->locate(QStringLiteral("PRESERIAL"), serial);
+        return frm_Main_List->currentRow().PAYCHK;
+    }
+    // A click at the middle of the button's place that the window system
+    // holds until the program next reads its input: it lands on whatever is
+    // there when it is read.
+    void heldClickAt(GlowButton *button)
+    {
+        const QPoint at = button->mapTo(panel(), button->rect().center());
+        QPointer<Tfrm_CardCash> form = panel();
+        QMetaObject::invokeMethod(
+            qApp,
+            [form, at] {
+                if (form)
+                    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);
+            },
+            Qt::QueuedConnection);
+    }
+    static ScriptedDialogPresenter::Handler printReceipt()
+    {
+        return [](QDialog *dialog) {
+            auto *choice = qobject_cast<Tfrm_Receipt *>(dialog);
+            ASSERT_TRUE(choice);
+            choice->chk1->setChecked(false);
+            QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
+        };
+    }
+};
+
+QStringList works(const QStringList &record)
+{
+    QStringList out;
+    for (const QString &line : record)
+        if (line.startsWith(QLatin1String("Func_KiccCardWork"))
+            || line.startsWith(QLatin1String("Func_KiccCashWork")))
+            out << line;
+    return out;
+}
+
+} // namespace
+
+TEST_F(CardCashPaymentTest, ACardApprovalIsReadBackAndCounted)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    // The card read shows the number masked and nothing of the track.
+    QTest::mouseClick(p->btn_read2, Qt::LeftButton);
+    EXPECT_EQ(p->edt_CardNum->text(), "9410-12**-****-1234");
+    EXPECT_EQ(p->edt_Card_Track_2->displayText(), "");
+    EXPECT_EQ(readPauses, 1);
+
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{kApproved});
+    EXPECT_EQ(
+        paymentRecord(),
+        (QStringList{kCardRead,
+                     "Func_KiccCardWork\t1\tapproved\tC1\t20260315\t20260315000001\t0\t12500\t12500\t0\t"
+                     "9410-12**-****-1234\t(track)\t00\t105-12-34567\t\t\t0"}));
+    EXPECT_EQ(approvals("APPR_GUBUN, DaeRiSunab, DAY_SERIAL, ETC_CARD, OTC_CARD, pTRADEAMT, pTAXAMT, pMONTH, "
+                        "pTRACKDATA, pCHK_GUBUN, APPR_POSITION, TEMP_4"),
+              QStringList{"1\t1\t1\t12500\t0\t12500\t0\t00\t9410-12**-****-1234\tKIC\t1\t0"});
+    // The day's counters, the list's state and the panel read back.
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 12500);
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 0);
+    EXPECT_EQ(frm_Main_List->currentRow().PAYCHK, "카드결제");
+    EXPECT_EQ(CurrentApproval.APPR_GUBUN, "1");
+    EXPECT_EQ(CurrentApproval.pTRADEAMT, 12500);
+    // The list's refresh has selected the row again: its cancel mode.
+    EXPECT_TRUE(p->btn_Card->isHidden());
+    EXPECT_TRUE(p->btn_CardCancel->isEnabled());
+    EXPECT_FALSE(p->isBusy());
+
+    // With the list hidden the approval ends in the view state.
+    select(P3);
+    frm_Main_List->hide();
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    EXPECT_FALSE(p->btn_Card->isHidden());
+    EXPECT_FALSE(p->btn_Card->isEnabled());
+    EXPECT_FALSE(p->btn_read2->isEnabled());
+    EXPECT_EQ(CurrentApproval.PRESERIAL, P3);
+    EXPECT_EQ(CurrentApproval.APPR_GUBUN, "1");
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 2);
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 17000);
+    frm_Main_List->show();
+    EXPECT_EQ(paychk(P3), "카드결제");
+}
+
+TEST_F(CardCashPaymentTest, ACombinedApprovalSendsAndRecordsExactlyTheItemsTaken)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    ColumnGrid *grid = p->advclmngrd1;
+    QTest::mouseClick(p->btn12, Qt::LeftButton);
+    grid->setChecked(3, 1, true); // the sale, 1,100
+    grid->setChecked(3, 3, true); // P2, 3,000
+    QTest::mouseClick(p->btn10, Qt::LeftButton);
+    EXPECT_EQ(p->edt_tot->text(), "16,600");
+    // Ticked after the take: neither charged nor recorded.
+    QTest::mouseClick(p->btn12, Qt::LeftButton);
+    grid->setChecked(3, 2, true);
+    grid->setChecked(3, 3, false);
+    p->grp6->hide();
+
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(works(paymentRecord()).size(), 1);
+    EXPECT_TRUE(works(paymentRecord())
+                    .first()
+                    .endsWith("\t0\t16600\t16600\t0\t9410-12**-****-1234\t(track)\t00\t105-12-34567\t\t\t2\t"
+                              "S0001\t\t20260315\t51\t1100\tS\t20260315000002\tO'1\t20260315\t2\t3000\tP"))
+        << works(paymentRecord()).first().toStdString();
+    EXPECT_EQ(approvals("PRESERIAL, CUSCODE, DAY_SERIAL, DaeRiSunab, TEMP_4, ETC_CARD, OTC_CARD, pTRADEAMT, "
+                        "pTAXAMT, APPR_POSITION"),
+              (QStringList{"20260315000001\tC1\t1\t1\t1\t16600\t0\t16600\t0\t1",
+                           "S0001\t\t51\t2\t1\t0\t1100\t1000\t100\t3",
+                           "20260315000002\tO'1\t2\t2\t1\t3000\t0\t3000\t0\t1"}));
+    // One approval: the part rows share its number and time.
+    EXPECT_EQ(rows().rows("SELECT COUNT(DISTINCT pAPPROVAL_NUM || pAUDATE) FROM RT_PRES.CD_SUNAB"),
+              QStringList{"1"});
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 16600);
+    EXPECT_EQ(paychk(P2), "카드합산");
+    EXPECT_EQ(paychk(P3), "");
+    EXPECT_EQ(paychk(P1), "카드결제");
+}
+
+TEST_F(CardCashPaymentTest, ACashReceiptKeepsAKeyedNumberAndPrintsTheReceipt)
+{
+    HostWindowProcess hostWindow;
+    ASSERT_TRUE(hostWindow.start());
+    open();
+    FormOpen_Button();
+    select(P2);
+    Tfrm_CardCash *p = panel();
+    QTest::mouseClick(p->edt_CashNum, Qt::LeftButton);
+    QTest::keyClicks(p->edt_CashNum, QStringLiteral("010-1234-5678"));
+    p->chk1->setChecked(true);
+    p->chk2->setChecked(true);
+    dialogs.queue(printReceipt());
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+
+    EXPECT_EQ(messages.texts(), QStringList{kApproved});
+    EXPECT_EQ(works(paymentRecord()),
+              QStringList{"Func_KiccCashWork\t1\tapproved\tO'1\t20260315\t20260315000002\t0\t3000\t3000\t0\t"
+                          "*******5678\t\t1\t1\t105-12-34567\t\t\t0"});
+    EXPECT_EQ(approvals("APPR_GUBUN, ETC_CASH, nSUPAMT, nVATAMT, nCHKNOGBN, nTRADER, nPINGBN, AutoGuBun"),
+              QStringList{"2\t3000\t3000\t0\t010-1234-5678\t1\t1\t"});
+    // The number keyed in is the customer's from now on.
+    EXPECT_EQ(rows().rows("SELECT CASH_NUM FROM RT_BASE.CD_PERSON WHERE CUSCODE = 'O''1'"),
+              QStringList{"010-1234-5678"});
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 1);
+    EXPECT_EQ(TReportRecord.ChartCashAmt, 3000);
+    EXPECT_FALSE(p->chk1->isChecked());
+    EXPECT_EQ(HostWindowProcess::texts(1), QStringList{"Chart3" + P2});
+    EXPECT_EQ(paychk(P2), "현금승인");
+
+    // A number read from a card is card data: sent masked by nobody, shown
+    // masked here, recorded masked by the module and never kept.
+    select(P3);
+    EXPECT_EQ(p->edt_CashNum->text(), "");
+    QTest::mouseClick(p->btn_read1, Qt::LeftButton);
+    EXPECT_EQ(p->edt_CashNum->text(), "9410-12**-****-1234");
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    EXPECT_TRUE(
+        works(paymentRecord()).last().contains("\t9410-12**-****-1234\t(track)\t0\t0\t105-12-34567\t"));
+    EXPECT_EQ(approvals("nCHKNOGBN, nPINGBN").last(), "9410-12**-****-1234\t0");
+    EXPECT_EQ(rows().rows("SELECT CASH_NUM FROM RT_BASE.CD_PERSON WHERE CUSCODE = 'C1'"),
+              QStringList{"<null>"});
+}
+
+TEST_F(CardCashPaymentTest, ACancellationLeavesTheCancelledRowAndThePrescriptionPayableAgain)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    QTest::mouseClick(p->btn12, Qt::LeftButton);
+    p->advclmngrd1->setChecked(3, 3, true); // P2
+    QTest::mouseClick(p->btn10, Qt::LeftButton);
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(paychk(P1), "카드결제");
+    select(P1);
+    ASSERT_TRUE(p->btn_CardCancel->isEnabled());
+    EXPECT_FALSE(p->wlbl2->isHidden());
+    messages.clear();
+
+    QTest::mouseClick(p->btn_CardCancel, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"정상취소 되었습니다."});
+    const QString number = approvals("pAPPROVAL_NUM").first();
+    const QString date = approvals("pAUDATE").first();
+    EXPECT_EQ(works(paymentRecord()).last(),
+              "Func_KiccCardWork\t0\tcancelled\tC1\t20260315\t20260315000001\t0\t15500\t15500\t0\t"
+              "9410-12**-****-1234\t(track)\t00\t105-12-34567\t"
+                  + number + "\t" + date);
+    // The approval and its part row: cancelled, the amounts moved.
+    EXPECT_EQ(approvals("APPR_GUBUN, ETC_CARD, ETC_PAPER, pCANCEL_NUM <> ''"),
+              (QStringList{"5\t0\t15500\t1", "5\t0\t3000\t1"}));
+    // The panel shows the view state; the list the prescription unpaid.
+    EXPECT_TRUE(p->btn_CardCancel->isHidden());
+    EXPECT_FALSE(p->btn_Card->isEnabled());
+    EXPECT_EQ(CurrentApproval.APPR_GUBUN, "5");
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    EXPECT_EQ(paychk(P1), "");
+    EXPECT_EQ(paychk(P2), "");
+    // Payable again: approve mode, and offered beside another.
+    select(P1);
+    EXPECT_TRUE(p->btn_Card->isEnabled());
+    select(P3);
+    QStringList offered;
+    for (int row = 1; row < p->advclmngrd1->gridRowCount(); ++row)
+        offered << p->advclmngrd1->cells(4, row);
+    EXPECT_EQ(offered, (QStringList{S1, P2, P1}));
+    // The chooser takes again after the operations.
+    EXPECT_TRUE(p->btn10->isEnabled());
+    EXPECT_TRUE(p->btn13->isEnabled());
+}
+
+TEST_F(CardCashPaymentTest, ACashCancellationSendsTheStoredIdentityNumber)
+{
+    rows().approval(QStringLiteral("O'1"), QStringLiteral("20260315"), 2, P2,
+                    {{"APPR_GUBUN", "2"},
+                     {"DaeRiSunab", "1"},
+                     {"ETC_CASH", 3000},
+                     {"nSUPAMT", 3000},
+                     {"nCHKNOGBN", "01099998888"},
+                     {"nTRADER", "0"},
+                     {"nPINGBN", "1"},
+                     {"nAPPROVAL_NUM", "123456789"},
+                     {"nAUDATE", "20260315101010"},
+                     {"AutoGuBun", ""}});
+    open();
+    select(P2);
+    Tfrm_CardCash *p = panel();
+    ASSERT_TRUE(p->btn_CashCancel->isEnabled());
+    // Emptied: its message, nothing sent.
+    p->edt_CashNum->clear();
+    QTest::mouseClick(p->btn_CashCancel, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"개인인식번호를 확인해주세요."});
+    EXPECT_TRUE(works(paymentRecord()).isEmpty());
+    // Changed by hand: the stored number goes all the same.
+    QTest::keyClicks(p->edt_CashNum, QStringLiteral("0107777"));
+    QTest::mouseClick(p->btn_CashCancel, Qt::LeftButton);
+    EXPECT_EQ(works(paymentRecord()),
+              QStringList{"Func_KiccCashWork\t0\tcancelled\tO'1\t20260315\t20260315000002\t0\t3000\t3000\t0\t"
+                          "*******8888\t\t0\t1\t105-12-34567\t123456789\t20260315101010"});
+    EXPECT_EQ(approvals("APPR_GUBUN, ETC_CASH, ETC_PAPER"), QStringList{"6\t0\t3000"});
+    EXPECT_EQ(paychk(P2), "");
+}
+
+TEST_F(CardCashPaymentTest, ADeclineChangesNothing)
+{
+    control(QStringLiteral("Result=decline\r\n"));
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(works(paymentRecord()).size(), 1);
+    EXPECT_TRUE(works(paymentRecord()).first().startsWith("Func_KiccCardWork\t1\tdeclined\t"));
+    EXPECT_TRUE(approvals("APPR_GUBUN").isEmpty());
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
+    // The panel keeps its boxes and can try again.
+    EXPECT_EQ(p->edt_CardNum->text(), "9410-12**-****-1234");
+    EXPECT_EQ(p->edt_tot->text(), "12,500");
+    EXPECT_TRUE(p->btn_Card->isEnabled());
+    EXPECT_TRUE(p->btn_read2->isEnabled());
+    EXPECT_EQ(paychk(P1), "");
+}
+
+TEST_F(CardCashPaymentTest, OnePressChargesOnce)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    int nested = 0;
+    // The user clicks again while the card is read and while the success
+    // message shows: a call made then, and the clicks the window system
+    // holds meanwhile, which land where the cancel button now is.
+    onReadPause = [&] {
+        EXPECT_TRUE(p->isBusy());
+        EXPECT_FALSE(p->btn_Card->isEnabled());
+        p->btn_ApprClick(p->btn_Card);
+        QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+        heldClickAt(p->btn_Card);
+        ++nested;
+    };
+    messages.setOnPresent([&](const MessageRequest &) {
+        p->btn_ApprClick(p->btn_Card);
+        heldClickAt(p->btn_Card);
+        heldClickAt(p->btn_read2);
+    });
+    // Press, release, and the second press of the double click with its release.
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    QTest::mouseDClick(p->btn_Card, Qt::LeftButton);
+    QTest::mouseRelease(p->btn_Card, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(works(paymentRecord()).size(), 1) << paymentRecord().join('\n').toStdString();
+    EXPECT_EQ(approvals("APPR_GUBUN"), QStringList{"1"});
+    EXPECT_EQ(messages.texts(), QStringList{kApproved});
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    // Afterwards the panel takes clicks again.
+    EXPECT_TRUE(p->btn_CardCancel->isEnabled());
+    EXPECT_FALSE(p->isBusy());
+}
+
+TEST_F(CardCashPaymentTest, AnAutomaticReceiptIsCancelledFirstOrNothingIsCharged)
+{
+    const QVariantHash receipt{{"APPR_GUBUN", "2"},
+                               {"DaeRiSunab", "1"},
+                               {"AutoGuBun", "1"},
+                               {"nCHK_GUBUN", "KCJ"},
+                               {"ETC_CASH", 4500},
+                               {"nSUPAMT", 4500},
+                               {"nCHKNOGBN", "0100001234"},
+                               {"nTRADER", "0"},
+                               {"nPINGBN", "1"},
+                               {"nAPPROVAL_NUM", "555000111"},
+                               {"nAUDATE", "20260315090000"}};
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 3, P3, receipt);
+    QVariantHash saleReceipt = receipt;
+    saleReceipt.insert("nAPPROVAL_NUM", "555000222");
+    saleReceipt.insert("OTC_CASH", 1100);
+    saleReceipt.insert("ETC_CASH", 0);
+    saleReceipt.insert("nSUPAMT", 1000);
+    saleReceipt.insert("nVATAMT", 100);
+    rows().approval(QString(), QStringLiteral("20260315"), 51, S1, saleReceipt);
+    open();
+    // An automatic receipt leaves the prescription payable.
+    EXPECT_EQ(paychk(P3), "");
+    select(P3);
+    Tfrm_CardCash *p = panel();
+    ASSERT_TRUE(p->btn_Cash->isEnabled());
+    EXPECT_EQ(CurrentApproval.nCHK_GUBUN, "KCJ");
+    QTest::mouseClick(p->btn12, Qt::LeftButton);
+    p->advclmngrd1->setChecked(3, 1, true); // the sale
+    QTest::mouseClick(p->btn10, Qt::LeftButton);
+    p->edt_CashNum->setText(QStringLiteral("01012345678"));
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    const QStringList sent = works(paymentRecord());
+    ASSERT_EQ(sent.size(), 3) << paymentRecord().join('\n').toStdString()
+                              << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(sent.at(0),
+              "Func_KiccCashWork\t0\tcancelled\tC1\t20260315\t20260315000003\t0\t4500\t4500\t0\t"
+              "******1234\t\t0\t1\t105-12-34567\t555000111\t20260315090000");
+    EXPECT_EQ(sent.at(1),
+              "Func_KiccCashWork\t0\tcancelled\t\t20260315\tS0001\t1100\t0\t1000\t100\t"
+              "******1234\t\t0\t1\t105-12-34567\t555000222\t20260315090000");
+    EXPECT_TRUE(sent.at(2).startsWith(
+        "Func_KiccCashWork\t1\tapproved\tC1\t20260315\t20260315000003\t0\t5600\t5600\t0\t"));
+    EXPECT_EQ(approvals("PRESERIAL, APPR_GUBUN, AutoGuBun"),
+              (QStringList{"20260315000003\t6\t1", "S0001\t6\t1", "20260315000003\t2\t", "S0001\t2\t"}));
+    EXPECT_EQ(paychk(P3), "현금승인");
+
+    // A receipt the module cannot cancel stops the payment with a message:
+    // no second receipt beside it.
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 1, P1, receipt);
+    select(P1);
+    control(QStringLiteral("Result=decline\r\n"));
+    messages.clear();
+    p->edt_CashNum->setText(QStringLiteral("01012345678"));
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"자진발급된 현금영수증을 취소하지 못했습니다.|결제를 진행하지 않습니다."});
+    EXPECT_TRUE(works(paymentRecord())
+                    .last()
+                    .startsWith("Func_KiccCashWork\t0\tdeclined\tC1\t20260315\t20260315000001\t"));
+    EXPECT_EQ(works(paymentRecord()).size(), 4);
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 1);
+
+    // A row that cannot be read stops it before anything is sent.
+    rows().exec(QStringLiteral("ALTER TABLE RT_PRES.CD_SUNAB RENAME TO CD_SUNAB_AWAY"));
+    messages.clear();
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"결제내역을 읽지 못했습니다.|결제를 진행하지 않습니다."});
+    EXPECT_EQ(works(paymentRecord()).size(), 4);
+    rows().exec(QStringLiteral("ALTER TABLE RT_PRES.CD_SUNAB_AWAY RENAME TO CD_SUNAB"));
+}
+
+TEST_F(CardCashPaymentTest, TheGuardsStopBeforeTheModule)
+{
+    open();
+    Tfrm_CardCash *p = panel();
+    const struct
+    {
+        const char *what;
+        const char *read; // the card read's text; nullptr: the test card
+        const char *total;
+        int instalment;
+        bool cash;
+        const char *identity;
+        const char *message;        // nullptr: silent
+        const char *sentInstalment; // nullptr: nothing sent
+    } cases[] = {
+        {"no amount", nullptr, "0", 0, false, "", "합계금액을 확인 바랍니다.", nullptr},
+        {"a fraction", nullptr, "1,000.5", 0, false, "", "합계금액을 확인 바랍니다.", nullptr},
+        {"no identity number", nullptr, "12,500", 0, true, " ", "고객인식번호를 확인 바랍니다.", nullptr},
+        {"a read without =", "12345678", "12,500", 0, false, "", nullptr, nullptr},
+        {"instalments below 50,000", nullptr, "49,999", 2, false, "",
+         "50,000원 미만은 할부 거래가 지원되지 않습니다.", nullptr},
+        {"three months", nullptr, "50,000", 2, false, "", nullptr, "03"},
+        {"twelve months", nullptr, "60,000", 11, false, "", nullptr, "12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        control(c.read ? QStringLiteral("Result=decline\r\nCardRead=%1\r\n").arg(QLatin1String(c.read))
+                       : QStringLiteral("Result=decline\r\n"));
+        select(P1);
+        const int before = int(works(paymentRecord()).size());
+        messages.clear();
+        if (c.cash)
+            p->edt_CashNum->setText(QString::fromUtf8(c.identity));
+        else
+            QTest::mouseClick(p->btn_read2, Qt::LeftButton);
+        p->edt_tot->setText(QString::fromUtf8(c.total));
+        p->cbb1->setCurrentIndex(c.instalment);
+        QTest::mouseClick(c.cash ? p->btn_Cash : p->btn_Card, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        const QStringList sent = works(paymentRecord()).mid(before);
+        if (!c.sentInstalment) {
+            EXPECT_TRUE(sent.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().split('\t').value(12), QString::fromLatin1(c.sentInstalment));
+    }
+    // A read without "=" leaves both boxes empty.
+    control(QStringLiteral("CardRead=12345678\r\n"));
+    QTest::mouseClick(p->btn_read2, Qt::LeftButton);
+    EXPECT_EQ(p->edt_CardNum->text(), "");
+}
+
+TEST_F(CardCashPaymentTest, AnApprovalThatCannotBeReadBackIsShownNotOfferedAgain)
+{
+    // The module answers true but its row does not stay.
+    rows().exec(QStringLiteral("CREATE TRIGGER RT_PRES.lose_it AFTER INSERT ON CD_SUNAB BEGIN "
+                               "DELETE FROM CD_SUNAB WHERE rowid = NEW.rowid; END"));
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{kApproved, "결제모듈의 처리 결과를 읽지 못했습니다.|승인내역에서 확인해 주세요."}));
+    // Nothing on the panel offers to charge it again.
+    EXPECT_FALSE(p->btn_Card->isEnabled());
+    EXPECT_FALSE(p->btn_Cash->isEnabled());
+    EXPECT_FALSE(p->isBusy());
+}
