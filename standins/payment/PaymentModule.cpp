@@ -228,8 +228,8 @@ Place placeOf(Work &work, const QString &cuscode, const QString &preserial)
             "SELECT DAY_SERIAL, PREGUBUN FROM RT_PRES..PS_MAIN WHERE PRESERIAL = :s AND CUSCODE = :c"),
         {{QStringLiteral("s"), preserial}, {QStringLiteral("c"), cuscode}});
     if (!prescription.rows.isEmpty()) {
-        place.daySerial = prescription.rows.first().value(0).toInt();
-        place.position = prescription.rows.first().value(1).toString() == QLatin1String("6")
+        place.daySerial = prescription.rows.value(0, 0).toInt();
+        place.position = prescription.rows.value(0, 1).toString() == QLatin1String("6")
             ? QStringLiteral("2")
             : QStringLiteral("1");
         return place;
@@ -238,7 +238,7 @@ Place placeOf(Work &work, const QString &cuscode, const QString &preserial)
         work.run(QStringLiteral("SELECT SL_DAY_SERIAL FROM RT_PRES..SALE_MAIN WHERE SL_NO_ORDER = :s"),
                  {{QStringLiteral("s"), preserial}});
     if (!sale.rows.isEmpty()) {
-        place.daySerial = sale.rows.first().value(0).toInt();
+        place.daySerial = sale.rows.value(0, 0).toInt();
         place.position = QStringLiteral("3");
     }
     return place;
