@@ -5,6 +5,7 @@
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
+#include "panels/frm_ImageView.h"
 
 void LinkBarWindows()
 {
@@ -19,6 +20,8 @@ void LinkBarWindows()
     MainBarLinks.windows.insert(QStringLiteral("frm_Button"),
                                 {FormOpen_Button, [] { return static_cast<QWidget *>(frm_Button.data()); }});
     MainListLinks.ActionBarWindow = [] { return static_cast<QWidget *>(frm_Button.data()); };
+    // The scan image viewer, opened by the action bar's image button.
+    ActionBarLinks.FormOpen_ImageView = FormOpen_ImageView;
 
     MainBarLinks.windows.insert(QStringLiteral("frm_Main_Detail"),
                                 {FormOpen_Main_Detail, [] { return static_cast<QWidget *>(frm_Main_Detail.data()); }});
