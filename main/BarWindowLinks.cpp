@@ -6,6 +6,7 @@
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
 #include "panels/frm_ImageView.h"
+#include "panels/frm_TakeMedi.h"
 
 void LinkBarWindows()
 {
@@ -37,5 +38,15 @@ void LinkBarWindows()
     MainListLinks.LoadTotals = [] {
         if (frm_Main_Detail)
             frm_Main_Detail->LoadTotals();
+    };
+
+    // The medication-guidance page: toggled by its button, built again by
+    // the list at every selection while it is shown.
+    MainBarLinks.windows.insert(QStringLiteral("frm_TakeMedi"),
+                                {FormOpen_TakeMedi, [] { return static_cast<QWidget *>(frm_TakeMedi.data()); }});
+    MainListLinks.GuidanceWindow = [] { return static_cast<QWidget *>(frm_TakeMedi.data()); };
+    MainListLinks.BuildGuidance = [] {
+        if (frm_TakeMedi)
+            frm_TakeMedi->BuildGuidance();
     };
 }
