@@ -51,7 +51,9 @@ QByteArray scanJpeg()
     p.setPen(QColor(40, 40, 40));
     for (int line = 0; line < 50; ++line) {
         const int y = 150 + line * 55;
-        p.drawText(200, y, QStringLiteral("처방 의약품 %1  아모디핀정5mg  1  3  7  테스트 줄 %2").arg(line).arg(line * 37));
+        p.drawText(
+            200, y,
+            QStringLiteral("처방 의약품 %1  아모디핀정5mg  1  3  7  테스트 줄 %2").arg(line).arg(line * 37));
         if (line % 5 == 0)
             p.drawLine(150, y + 12, 3850, y + 12);
     }
@@ -86,12 +88,12 @@ public:
         scan.close();
         QFile settings(QDir(program).filePath(QStringLiteral("Setting.ini")));
         m_ok = m_ok && settings.open(QIODevice::WriteOnly)
-               && settings.write(QStringLiteral("[FormSetting]\r\nfrm_ImageView_L=0\r\nfrm_ImageView_T=0\r\n"
-                                                "frm_ImageView_W=%1\r\nfrm_ImageView_H=%2\r\n")
-                                     .arg(kScreenSized.width())
-                                     .arg(kScreenSized.height())
-                                     .toLatin1())
-                      > 0;
+            && settings.write(QStringLiteral("[FormSetting]\r\nfrm_ImageView_L=0\r\nfrm_ImageView_T=0\r\n"
+                                             "frm_ImageView_W=%1\r\nfrm_ImageView_H=%2\r\n")
+                                  .arg(kScreenSized.width())
+                                  .arg(kScreenSized.height())
+                                  .toLatin1())
+                > 0;
         TOptionSetting.Option1 = QStringLiteral("C:\\ZORN_PREOCR\\Image\\");
         TSelectedInfo.PRESERIAL = kSerial;
         TSelectedInfo.INDATE = kDay;

@@ -89,8 +89,8 @@ EntryKind entryKind(zip_t *archive, zip_uint64_t index, const QString &name)
 
 // Reads one entry whole, within the limits; false when it cannot be read
 // (a wrong password, damaged data) or is larger than allowed.
-bool readEntry(zip_t *archive, zip_uint64_t index, const QByteArray &password, int64_t limit, QByteArray &data,
-               QString *why)
+bool readEntry(zip_t *archive, zip_uint64_t index, const QByteArray &password, int64_t limit,
+               QByteArray &data, QString *why)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -99,8 +99,8 @@ bool readEntry(zip_t *archive, zip_uint64_t index, const QByteArray &password, i
         *why = QStringLiteral("it is larger than %1 bytes").arg(limit);
         return false;
     }
-    zip_file_t *file = zip_fopen_index_encrypted(archive, index, 0,
-                                                 password.isEmpty() ? nullptr : password.constData());
+    zip_file_t *file =
+        zip_fopen_index_encrypted(archive, index, 0, password.isEmpty() ? nullptr : password.constData());
     if (!file) {
         *why = QString::fromUtf8(zip_strerror(archive));
         return false;
@@ -155,7 +155,8 @@ int takeEntries(const QString &archivePath, const QByteArray &password, const Ar
     if (!archive) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, error);
-        qCWarning(lcArchive).noquote() << "cannot open the archive" << local << ":" << zip_error_strerror(&reason);
+        qCWarning(lcArchive).noquote()
+            << "cannot open the archive" << local << ":" << zip_error_strerror(&reason);
         zip_error_fini(&reason);
         return 0;
     }

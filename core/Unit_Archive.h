@@ -20,9 +20,9 @@
 // The limits a scan archive stays far below.
 struct ArchiveLimits
 {
-    int maxEntries = 64;                    // entries of the archive
-    int64_t maxEntryBytes = 64ll << 20;     // one unpacked file
-    int64_t maxTotalBytes = 256ll << 20;    // all unpacked files together
+    int maxEntries = 64;                 // entries of the archive
+    int64_t maxEntryBytes = 64ll << 20;  // one unpacked file
+    int64_t maxTotalBytes = 256ll << 20; // all unpacked files together
 };
 
 // Extracts every regular file of the archive into DestDir (a local path or

@@ -18,13 +18,13 @@ namespace {
 const QString kRead = QStringLiteral(
     "SELECT TOP 1 CD_SE_BASE, CD_SE_SERIAL, OPENTIME FROM RT_BASE..CD_BASE WITH (UPDLOCK, HOLDLOCK) "
     " WHERE CD_DT_APPL = :date");
-const QString kInsertOpened = QStringLiteral(
-    "INSERT INTO RT_BASE..CD_BASE (CD_DT_APPL, CD_SE_BASE, CD_SE_SERIAL, OPENTIME) "
-    " VALUES (:date, 0, :serial, :opentime)");
+const QString kInsertOpened =
+    QStringLiteral("INSERT INTO RT_BASE..CD_BASE (CD_DT_APPL, CD_SE_BASE, CD_SE_SERIAL, OPENTIME) "
+                   " VALUES (:date, 0, :serial, :opentime)");
 const QString kInsert = QStringLiteral(
     "INSERT INTO RT_BASE..CD_BASE (CD_DT_APPL, CD_SE_BASE, CD_SE_SERIAL) VALUES (:date, 0, :serial)");
-const QString kUpdate = QStringLiteral(
-    "UPDATE RT_BASE..CD_BASE SET CD_SE_SERIAL = :serial WHERE CD_DT_APPL = :date");
+const QString kUpdate =
+    QStringLiteral("UPDATE RT_BASE..CD_BASE SET CD_SE_SERIAL = :serial WHERE CD_DT_APPL = :date");
 
 const QString kOpeningCaption = QStringLiteral("개문시간확인");
 const QString kOpeningText = QStringLiteral("개문시간이 부정확 합니다.| RT4400을 종료 후 재시작 해주십시오");

@@ -29,8 +29,8 @@ void drawLine(QPainter &painter, const QRectF &band, const GuidancePrinter::Line
 
 } // namespace
 
-GuidancePrinter::Line GuidancePrinter::expand(const QString &codes, int page, int pages, const PageSetup &setup,
-                                              const QDateTime &now)
+GuidancePrinter::Line GuidancePrinter::expand(const QString &codes, int page, int pages,
+                                              const PageSetup &setup, const QDateTime &now)
 {
     const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
     QString parts[3];

@@ -32,13 +32,14 @@ public:
         QString centre;
         QString right;
     };
-    static Line expand(const QString &codes, int page, int pages, const PageSetup &setup, const QDateTime &now);
+    static Line expand(const QString &codes, int page, int pages, const PageSetup &setup,
+                       const QDateTime &now);
 
     // Sets the printer's margins and portrait orientation of the setup.
     static void prepare(QPrinter *printer, const PageSetup &setup);
     // Prints the document (a copy of it, laid out for the printer) page by
     // page with the header and footer; false when the printer could not be
     // started. The number of pages printed in `pages`.
-    static bool print(const QTextDocument &document, QPrinter *printer, const PageSetup &setup, const QDateTime &now,
-                      int *pages = nullptr);
+    static bool print(const QTextDocument &document, QPrinter *printer, const PageSetup &setup,
+                      const QDateTime &now, int *pages = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "core/Unit_Archive.h"
 #include "core/Unit_Const.h"
+#include "core/Unit_Setting.h"
 #include "core/host/KeySetting.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/HostPath.h"
@@ -30,7 +31,6 @@ const QString kFormName = QStringLiteral("frm_ImageView");
 const QString kCaption = QStringLiteral("처방전 이미지 뷰어");
 const QString kHint = QStringLiteral("더블 클릭 하면 화면이 닫힙니다.");
 const QString kNoImage = QStringLiteral("처방전 이미지를 찾을 수 없습니다");
-const QString kSection = QStringLiteral("FormSetting");
 constexpr int kTag = 1102;
 const QSize kDefaultSize(480, 674);
 // No scan comes near this; a larger file is not read.
@@ -72,8 +72,7 @@ QByteArray readScan(const QString &local)
 
 } // namespace
 
-Tfrm_ImageView::Tfrm_ImageView()
-    : QWidget(nullptr, Qt::Window)
+Tfrm_ImageView::Tfrm_ImageView() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(kFormName);
     setComponentTag(this, kTag);
@@ -95,10 +94,10 @@ Tfrm_ImageView::~Tfrm_ImageView() = default;
 void Tfrm_ImageView::FormCreate()
 {
     const IniFile settings = programSettings();
-    const int top = settings.readInteger(kSection, kFormName + QStringLiteral("_T"), 0);
-    const int left = settings.readInteger(kSection, kFormName + QStringLiteral("_L"), 0);
-    const int width = settings.readInteger(kSection, kFormName + QStringLiteral("_W"), 0);
-    const int height = settings.readInteger(kSection, kFormName + QStringLiteral("_H"), 0);
+    const int top = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), 0);
+    const int left = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), 0);
+    const int width = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), 0);
+    const int height = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), 0);
     // A size that is not stored (or not above 0) is the default one.
     resize(width > 0 && height > 0 ? QSize(width, height) : kDefaultSize);
     const QPoint bar = mainBarTopLeft();
@@ -108,7 +107,7 @@ void Tfrm_ImageView::FormCreate()
 }
 
 Tfrm_ImageView::ScanFiles Tfrm_ImageView::scanFiles(const QString &imageRoot, const QString &date,
-                                                     const QString &serial)
+                                                    const QString &serial)
 {
     if (date.size() != 8 || !allDigits(date) || !allDigits(serial))
         return {};
@@ -152,8 +151,8 @@ void Tfrm_ImageView::loadScan()
     if (!packed.isEmpty()) {
         // The packed scan when it unpacks (it shows its own message when it
         // does not); the plain one of the same name otherwise.
-        ExtractArchiveEntry(files.packed, files.entry, CodePage::toWindows949(KeySetting::scanArchivePassword()),
-                            jpeg);
+        ExtractArchiveEntry(files.packed, files.entry,
+                            CodePage::toWindows949(KeySetting::scanArchivePassword()), jpeg);
     }
     if (jpeg.isEmpty() && !plain.isEmpty())
         jpeg = readScan(plain);
@@ -169,10 +168,12 @@ void Tfrm_ImageView::closeEvent(QCloseEvent *event)
         IniFile settings = programSettings();
         const QPoint bar = mainBarTopLeft();
         const QPoint place = frameGeometry().topLeft();
-        bool written = settings.writeInteger(kSection, kFormName + QStringLiteral("_L"), place.x() - bar.x());
-        written &= settings.writeInteger(kSection, kFormName + QStringLiteral("_T"), place.y() - bar.y());
-        written &= settings.writeInteger(kSection, kFormName + QStringLiteral("_W"), width());
-        written &= settings.writeInteger(kSection, kFormName + QStringLiteral("_H"), height());
+        bool written =
+            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), place.x() - bar.x());
+        written &=
+            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), place.y() - bar.y());
+        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), width());
+        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), height());
         if (!written)
             qCWarning(lcImageView) << "cannot store the place of the viewer in" << settings.fileName();
     }

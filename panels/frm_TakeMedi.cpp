@@ -36,18 +36,20 @@ const QString kBoxTitle = QStringLiteral(" 복약안내문 ");
 const QString kPrintFailed = QStringLiteral("복약안내문을 인쇄할 수 없습니다.");
 
 // The page's statements; every value enters as a bound parameter.
-const QString kPrescription = QStringLiteral(
-    " SELECT A.* FROM RT_PRES..PS_MAIN AS A "
-    "   INNER JOIN RT_BASE..CD_PERSON AS B ON A.CUSCODE = B.CUSCODE AND B.CUSACT = '1' "
-    "  WHERE A.PRESERIAL = :preserial ");
-const QString kDrugLines = QStringLiteral(
-    " SELECT A.*, B.ETCNAME FROM RT_PRES..PS_SUB_PHARM AS A "
-    "   INNER JOIN RT_DRUG..CD_ETCGOODS AS B ON A.DRUGCODE = B.DRUGCODE "
-    "  WHERE A.PRESERIAL = :preserial ORDER BY SUB_SERIAL ");
-const QString kPictogramGroup = QStringLiteral(" SELECT MZR_CODE FROM RT_DRUG..CD_ETCGOODS WHERE DRUGCODE = :drugcode ");
+const QString kPrescription =
+    QStringLiteral(" SELECT A.* FROM RT_PRES..PS_MAIN AS A "
+                   "   INNER JOIN RT_BASE..CD_PERSON AS B ON A.CUSCODE = B.CUSCODE AND B.CUSACT = '1' "
+                   "  WHERE A.PRESERIAL = :preserial ");
+const QString kDrugLines =
+    QStringLiteral(" SELECT A.*, B.ETCNAME FROM RT_PRES..PS_SUB_PHARM AS A "
+                   "   INNER JOIN RT_DRUG..CD_ETCGOODS AS B ON A.DRUGCODE = B.DRUGCODE "
+                   "  WHERE A.PRESERIAL = :preserial ORDER BY SUB_SERIAL ");
+const QString kPictogramGroup =
+    QStringLiteral(" SELECT MZR_CODE FROM RT_DRUG..CD_ETCGOODS WHERE DRUGCODE = :drugcode ");
 const QString kPictogramCodes = QStringLiteral(
     " SELECT TOP 3 PIC_CODE FROM RT_DRUG..CD_PICTOGRAM_SUB WHERE MZR_CODE = :mzrcode ORDER BY SEQ ");
-const QString kPictogram = QStringLiteral(" SELECT TOP 1 PIC_IMG FROM RT_DRUG..CD_PICTOGRAM WHERE PIC_CODE = :piccode ");
+const QString kPictogram =
+    QStringLiteral(" SELECT TOP 1 PIC_IMG FROM RT_DRUG..CD_PICTOGRAM WHERE PIC_CODE = :piccode ");
 // The unit of an external drug: its strength text without the unit, cut
 // before its first '/'.
 const QString kDrugUnit = QStringLiteral(
@@ -58,7 +60,8 @@ const QString kDrugUnit = QStringLiteral(
 const QString kGuidanceTexts = QStringLiteral(" SELECT * FROM RT_DRUG..CD_MC WHERE DRUGCODE = :drugcode ");
 
 // The pictogram files of the page, and only those.
-const QRegularExpression kPictogramFile(QStringLiteral("^Pito_[0-9]+\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kPictogramFile(QStringLiteral("^Pito_[0-9]+\\.jpg$"),
+                                        QRegularExpression::CaseInsensitiveOption);
 
 // The printer of the last print in this run, which the first print after
 // a build goes to; none chosen yet: the system's default printer.
@@ -124,8 +127,7 @@ QString dottedDate(const QString &date)
 
 } // namespace
 
-Tfrm_TakeMedi::Tfrm_TakeMedi()
-    : DockedPanel(QStringLiteral("frm_TakeMedi"))
+Tfrm_TakeMedi::Tfrm_TakeMedi() : DockedPanel(QStringLiteral("frm_TakeMedi"))
 {
     setWindowTitle(kCaption);
     createControls();
@@ -252,11 +254,12 @@ void Tfrm_TakeMedi::build(const QString &preserial)
         content = content || !efficacy.isEmpty() || !directions.isEmpty() || !storage.isEmpty();
         if (!content)
             continue;
-        MEM_Html_Body += fill(MEM_OneDrugInfo, {{QStringLiteral("(약품명입력)"), drugNameLine(drugName, dosage(drugCode))},
-                                                {QStringLiteral("(식별이미지입력)"), pictogramParagraph(sources)},
-                                                {QStringLiteral("(이약은무슨약입력)"), efficacy},
-                                                {QStringLiteral("(이약은어떻게복용입력)"), directions},
-                                                {QStringLiteral("(이약은어떻게보관입력)"), storage}});
+        MEM_Html_Body += fill(MEM_OneDrugInfo,
+                              {{QStringLiteral("(약품명입력)"), drugNameLine(drugName, dosage(drugCode))},
+                               {QStringLiteral("(식별이미지입력)"), pictogramParagraph(sources)},
+                               {QStringLiteral("(이약은무슨약입력)"), efficacy},
+                               {QStringLiteral("(이약은어떻게복용입력)"), directions},
+                               {QStringLiteral("(이약은어떻게보관입력)"), storage}});
     }
     // Drug lines of which none has anything to show: the note that there is
     // no guidance for them.
@@ -264,17 +267,18 @@ void Tfrm_TakeMedi::build(const QString &preserial)
         MEM_Html_Body = MEM_Empty;
 
     const QString full = QStringLiteral("100%");
-    MEM_Html_Total = fill(MEM_Html_Head, {{QStringLiteral("(성명입력)"), escaped(name)},
-                                          {QStringLiteral("(성별/연령입력)"), escaped(sexAndAge(residentNo, date))},
-                                          {QStringLiteral("(조제일자입력)"), escaped(dottedDate(date))},
-                                          {QStringLiteral("(약국명)"), escaped(pharmacyName)},
-                                          {QStringLiteral("(약국전화번호)"), escaped(pharmacyTel)},
-                                          {QStringLiteral("(약품들입력하는곳)"), MEM_Html_Body},
-                                          {QStringLiteral("POS_X_1"), full},
-                                          {QStringLiteral("POS_X_2"), full},
-                                          {QStringLiteral("POS_X_3"), full},
-                                          {QStringLiteral("POS_X_4"), full},
-                                          {QStringLiteral("POS_X_5"), full}});
+    MEM_Html_Total = fill(MEM_Html_Head,
+                          {{QStringLiteral("(성명입력)"), escaped(name)},
+                           {QStringLiteral("(성별/연령입력)"), escaped(sexAndAge(residentNo, date))},
+                           {QStringLiteral("(조제일자입력)"), escaped(dottedDate(date))},
+                           {QStringLiteral("(약국명)"), escaped(pharmacyName)},
+                           {QStringLiteral("(약국전화번호)"), escaped(pharmacyTel)},
+                           {QStringLiteral("(약품들입력하는곳)"), MEM_Html_Body},
+                           {QStringLiteral("POS_X_1"), full},
+                           {QStringLiteral("POS_X_2"), full},
+                           {QStringLiteral("POS_X_3"), full},
+                           {QStringLiteral("POS_X_4"), full},
+                           {QStringLiteral("POS_X_5"), full}});
     m_printConfirmArmed = true;
     actPrint->setEnabled(true);
     LoadHtml(embdwbWEB_MZR, MEM_Html_Total);
@@ -324,10 +328,10 @@ QString Tfrm_TakeMedi::dosage(const QString &drugCode)
 {
     if (integerOrZero(qry2->fieldByName(QStringLiteral("INOUT_GUBUN"))) == 0)
         return QStringLiteral("1일") + text(qry2, "QUAN_TIME") + QStringLiteral("회/") + text(qry2, "DAYS")
-               + QStringLiteral("일");
+            + QStringLiteral("일");
     const double total = numberOrOne(qry2->fieldByName(QStringLiteral("QUAN")))
-                         * numberOrOne(qry2->fieldByName(QStringLiteral("QUAN_TIME")))
-                         * numberOrOne(qry2->fieldByName(QStringLiteral("DAYS")));
+        * numberOrOne(qry2->fieldByName(QStringLiteral("QUAN_TIME")))
+        * numberOrOne(qry2->fieldByName(QStringLiteral("DAYS")));
     qry3->bindValue(QStringLiteral("drugcode"), drugCode);
     QueryOpen(qry3, kDrugUnit);
     return FormatFloat(QStringLiteral("#.#"), total) + text(qry3, "DRUG_UNIT");
@@ -379,9 +383,9 @@ void Tfrm_TakeMedi::PrintPage()
         showPlainMessage(kPrintFailed, QString(), MessageRequest::Icon::Error);
         return;
     }
-    qCInfo(lcGuidance) << "printed" << pages << "pages to" << (printer.outputFileName().isEmpty()
-                                                                   ? printer.printerName()
-                                                                   : printer.outputFileName());
+    qCInfo(lcGuidance) << "printed" << pages << "pages to"
+                       << (printer.outputFileName().isEmpty() ? printer.printerName()
+                                                              : printer.outputFileName());
 }
 
 void Tfrm_TakeMedi::showContextMenu(const QPoint &at)

@@ -14,7 +14,7 @@ namespace {
 class Decompressor
 {
 public:
-    Decompressor() : m_handle(tjInitDecompress()) {}
+    Decompressor() : m_handle(tjInitDecompress()) { }
     ~Decompressor()
     {
         if (m_handle)
@@ -34,7 +34,7 @@ public:
         return tjDecompressHeader3(m_handle, reinterpret_cast<const unsigned char *>(jpeg.constData()),
                                    static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
                                    &colorspace)
-               == 0;
+            == 0;
     }
 
 private:
@@ -94,9 +94,10 @@ QImage decode(const QByteArray &jpeg, Scale scale)
         return QImage();
     // RGB32 is one 32-bit word per pixel, 0xffRRGGBB: blue first in memory.
     const int format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
-    const int result = tjDecompress2(decompressor.handle(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
-                                     static_cast<unsigned long>(jpeg.size()), image.bits(), image.width(),
-                                     int(image.bytesPerLine()), image.height(), format, 0);
+    const int result =
+        tjDecompress2(decompressor.handle(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                      static_cast<unsigned long>(jpeg.size()), image.bits(), image.width(),
+                      int(image.bytesPerLine()), image.height(), format, 0);
     if (result != 0) {
         if (tjGetErrorCode(decompressor.handle()) != TJERR_WARNING) {
             qCWarning(lcJpeg) << "cannot decode the picture:" << tjGetErrorStr2(decompressor.handle());

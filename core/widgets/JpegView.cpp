@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-JpegView::JpegView(QWidget *parent)
-    : QWidget(parent)
+JpegView::JpegView(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette look = palette();
@@ -63,8 +62,8 @@ void JpegView::fit()
         m_scale = scale;
     }
     m_shown = m_decoded.size() == place.size()
-                  ? m_decoded
-                  : m_decoded.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ? m_decoded
+        : m_decoded.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     update();
 }
 

@@ -41,22 +41,26 @@ bool write(const QString &path, const QList<Entry> &entries, const QByteArray &p
         if (entry.kind == Entry::Kind::Folder) {
             index = zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_GUESS);
         } else {
-            zip_source_t *source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+            zip_source_t *source =
+                zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
             if (!source)
                 return failWith(archive, error);
-            index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE);
+            index =
+                zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE);
             if (index < 0)
                 zip_source_free(source);
         }
         if (index < 0)
             return failWith(archive, error);
-        const zip_uint32_t mode = entry.kind == Entry::Kind::Link     ? kLinkMode
-                                  : entry.kind == Entry::Kind::Folder ? kFolderMode
-                                                                      : kFileMode;
-        if (zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16) != 0)
+        const zip_uint32_t mode = entry.kind == Entry::Kind::Link ? kLinkMode
+            : entry.kind == Entry::Kind::Folder                   ? kFolderMode
+                                                                  : kFileMode;
+        if (zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16)
+            != 0)
             return failWith(archive, error);
         if (!password.isEmpty() && entry.kind != Entry::Kind::Folder
-            && zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
+            && zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData())
+                != 0)
             return failWith(archive, error);
     }
     if (zip_close(archive) != 0)
@@ -67,7 +71,8 @@ bool write(const QString &path, const QList<Entry> &entries, const QByteArray &p
 bool packScan(const QString &path, const QString &serial, const QByteArray &jpeg, const QByteArray &password,
               QString *error)
 {
-    return write(path, {Entry{(serial + QStringLiteral(".Jpg")).toUtf8(), jpeg, Entry::Kind::File}}, password, error);
+    return write(path, {Entry{(serial + QStringLiteral(".Jpg")).toUtf8(), jpeg, Entry::Kind::File}}, password,
+                 error);
 }
 
 } // namespace ScanArchive

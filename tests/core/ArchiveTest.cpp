@@ -34,9 +34,16 @@ protected:
             << error.toStdString();
         return QStringLiteral("C:\\ZORN_PREOCR\\Image\\20260315\\") + name;
     }
-    static Entry file(const char *name, const QByteArray &data) { return Entry{name, data, Entry::Kind::File}; }
+    static Entry file(const char *name, const QByteArray &data)
+    {
+        return Entry{name, data, Entry::Kind::File};
+    }
 
-    QStringList unpacked() const { return QDir(dest.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden); }
+    QStringList unpacked() const
+    {
+        return QDir(dest.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    }
     QByteArray read(const QString &name) const
     {
         QFile f(QDir(dest.path()).filePath(name));
@@ -74,7 +81,11 @@ TEST_F(ArchiveTest, AGoodArchiveGivesEveryFileByItsBaseName)
 
 TEST_F(ArchiveTest, TheExtensionDecidesWithoutAMessage)
 {
-    struct Case { const char *name; int files; };
+    struct Case
+    {
+        const char *name;
+        int files;
+    };
     const Case cases[] = {{"scan.jp_", 1}, {"SCAN.ZIP", 1}, {"scan.Zip", 1}, {"scan.jpg", 0}, {"scan", 0}};
     for (const Case &c : cases) {
         const QString archive = pack(QString::fromLatin1(c.name), {file("a.Jpg", "x")});
@@ -104,11 +115,12 @@ TEST_F(ArchiveTest, AWrongOrMissingPasswordUnpacksNothingAndSaysSo)
 
 TEST_F(ArchiveTest, NamesThatLeaveTheFolderAndLinksAreRefused)
 {
-    const QString archive = pack(QStringLiteral("scan.jp_"),
-                                 {file("../escape.Jpg", "a"), file("/rooted.Jpg", "b"), file("C:\\drive.Jpg", "c"),
-                                  file("D:stream.Jpg", "d"), file("sub/../../up.Jpg", "e"), file("sub\\..\\..\\back.Jpg", "f"),
-                                  file("bad\x01name.Jpg", "g"), Entry{"link.Jpg", "/etc/passwd", Entry::Kind::Link},
-                                  file("ok.Jpg", "fine")});
+    const QString archive =
+        pack(QStringLiteral("scan.jp_"),
+             {file("../escape.Jpg", "a"), file("/rooted.Jpg", "b"), file("C:\\drive.Jpg", "c"),
+              file("D:stream.Jpg", "d"), file("sub/../../up.Jpg", "e"), file("sub\\..\\..\\back.Jpg", "f"),
+              file("bad\x01name.Jpg", "g"), Entry{"link.Jpg", "/etc/passwd", Entry::Kind::Link},
+              file("ok.Jpg", "fine")});
     EXPECT_EQ(ExtractArchive(archive, dest.path(), true, kPassword), 1);
     EXPECT_EQ(unpacked(), QStringList{QStringLiteral("ok.Jpg")});
     const QDir above = QDir(dest.path() + QStringLiteral("/.."));
@@ -123,8 +135,8 @@ TEST_F(ArchiveTest, NamesThatLeaveTheFolderAndLinksAreRefused)
 
     // Every refused entry: nothing unpacked, and the message.
     messages.clear();
-    const QString hostile = pack(QStringLiteral("hostile.zip"), {file("../escape.Jpg", "a"),
-                                                                  Entry{"link", "/etc", Entry::Kind::Link}});
+    const QString hostile = pack(QStringLiteral("hostile.zip"),
+                                 {file("../escape.Jpg", "a"), Entry{"link", "/etc", Entry::Kind::Link}});
     QTemporaryDir other;
     EXPECT_EQ(ExtractArchive(hostile, other.path(), true, kPassword), 0);
     EXPECT_EQ(messages.texts(), QStringList{kFailed});
@@ -137,9 +149,10 @@ TEST_F(ArchiveTest, EntriesAndArchivesOverTheLimitsAreRefused)
     limits.maxEntryBytes = 4096;
     limits.maxTotalBytes = 6000;
     // Zeros pack small: what counts is what they unpack to.
-    const QString archive = pack(QStringLiteral("big.jp_"), {file("huge.Jpg", QByteArray(1 << 20, '\0')),
-                                                             file("first.Jpg", QByteArray(4000, 'a')),
-                                                             file("second.Jpg", QByteArray(4000, 'b'))});
+    const QString archive =
+        pack(QStringLiteral("big.jp_"),
+             {file("huge.Jpg", QByteArray(1 << 20, '\0')), file("first.Jpg", QByteArray(4000, 'a')),
+              file("second.Jpg", QByteArray(4000, 'b'))});
     EXPECT_EQ(ExtractArchive(archive, dest.path(), true, kPassword, limits), 1);
     EXPECT_EQ(unpacked(), QStringList{QStringLiteral("first.Jpg")});
 
@@ -147,8 +160,9 @@ TEST_F(ArchiveTest, EntriesAndArchivesOverTheLimitsAreRefused)
     EXPECT_EQ(ExtractArchiveEntry(archive, QStringLiteral("huge.Jpg"), kPassword, data, limits), 0);
     EXPECT_TRUE(data.isEmpty());
 
-    const QString many = pack(QStringLiteral("many.jp_"), {file("1.Jpg", "1"), file("2.Jpg", "2"),
-                                                           file("3.Jpg", "3"), file("4.Jpg", "4")});
+    const QString many =
+        pack(QStringLiteral("many.jp_"),
+             {file("1.Jpg", "1"), file("2.Jpg", "2"), file("3.Jpg", "3"), file("4.Jpg", "4")});
     QTemporaryDir other;
     messages.clear();
     EXPECT_EQ(ExtractArchive(many, other.path(), true, kPassword, limits), 0);
@@ -162,17 +176,18 @@ TEST_F(ArchiveTest, OnlyAPrivateFolderTakesFilesAndABrokenArchiveIsQuiet)
     const QString shared = drive.path(QStringLiteral("ZORN_PREOCR/Image/20260315"));
     EXPECT_EQ(ExtractArchive(archive, shared, true, kPassword), 0);
     EXPECT_FALSE(QFile::exists(QDir(shared).filePath(QStringLiteral("scan.Jpg"))));
-    ASSERT_TRUE(QFile::setPermissions(dest.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                       | QFileDevice::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(dest.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     EXPECT_EQ(ExtractArchive(archive, dest.path(), true, kPassword), 0);
     EXPECT_TRUE(unpacked().isEmpty());
 
-    ASSERT_TRUE(drive.writeFile(QStringLiteral("ZORN_PREOCR/Image/20260315/broken.jp_"), "PK\x03\x04 not a zip"));
+    ASSERT_TRUE(
+        drive.writeFile(QStringLiteral("ZORN_PREOCR/Image/20260315/broken.jp_"), "PK\x03\x04 not a zip"));
     QTemporaryDir other;
     QByteArray data;
-    EXPECT_EQ(ExtractArchive(QStringLiteral("C:\\ZORN_PREOCR\\Image\\20260315\\broken.jp_"), other.path(), true,
-                             kPassword),
+    EXPECT_EQ(ExtractArchive(QStringLiteral("C:\\ZORN_PREOCR\\Image\\20260315\\broken.jp_"), other.path(),
+                             true, kPassword),
               0);
     EXPECT_EQ(ExtractArchiveEntry(QStringLiteral("C:\\ZORN_PREOCR\\Image\\20260315\\missing.jp_"),
                                   QStringLiteral("a.Jpg"), kPassword, data),
@@ -182,12 +197,28 @@ TEST_F(ArchiveTest, OnlyAPrivateFolderTakesFilesAndABrokenArchiveIsQuiet)
 
 TEST(ArchiveEntryBaseName, KeepsOnlyNamesInsideTheFolder)
 {
-    struct Case { const char *name; const char *base; };
+    struct Case
+    {
+        const char *name;
+        const char *base;
+    };
     const Case cases[] = {
-        {"a.Jpg", "a.Jpg"}, {"x/y/a.Jpg", "a.Jpg"}, {"x\\a.Jpg", "a.Jpg"}, {"./a.Jpg", "a.Jpg"},
-        {"../a.Jpg", ""},   {"x/../a.Jpg", ""},     {"/a.Jpg", ""},        {"\\a.Jpg", ""},
-        {"C:\\a.Jpg", ""},  {"c:a.Jpg", ""},        {"a.Jpg:s", ""},       {"x/", ""},
-        {".", ""},          {"", ""},               {"a\tb", ""},          {"..a.Jpg", "..a.Jpg"},
+        {"a.Jpg", "a.Jpg"},
+        {"x/y/a.Jpg", "a.Jpg"},
+        {"x\\a.Jpg", "a.Jpg"},
+        {"./a.Jpg", "a.Jpg"},
+        {"../a.Jpg", ""},
+        {"x/../a.Jpg", ""},
+        {"/a.Jpg", ""},
+        {"\\a.Jpg", ""},
+        {"C:\\a.Jpg", ""},
+        {"c:a.Jpg", ""},
+        {"a.Jpg:s", ""},
+        {"x/", ""},
+        {".", ""},
+        {"", ""},
+        {"a\tb", ""},
+        {"..a.Jpg", "..a.Jpg"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ArchiveEntryBaseName(QString::fromLatin1(c.name)), QString::fromLatin1(c.base)) << c.name;
@@ -208,7 +239,8 @@ TEST_F(KeySettingTest, TheKeysComeOnlyFromAPrivateFileAndAreNeverLogged)
 {
     LogCapture logs;
     EXPECT_TRUE(KeySetting::scanArchivePassword().isEmpty());
-    const QByteArray text = "[ScanArchive]\r\nPassword=Qv7!mZ2#pL9xR4w\r\n[NumberEncoding]\r\nKey=K3y9Code2024x\r\n";
+    const QByteArray text =
+        "[ScanArchive]\r\nPassword=Qv7!mZ2#pL9xR4w\r\n[NumberEncoding]\r\nKey=K3y9Code2024x\r\n";
     write(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(KeySetting::scanArchivePassword(), QStringLiteral("Qv7!mZ2#pL9xR4w"));
     EXPECT_EQ(KeySetting::numberEncodingKey(), QStringLiteral("K3y9Code2024x"));

@@ -42,13 +42,14 @@ protected:
     QString row(const QString &date = kDate)
     {
         QSqlQuery q(database());
-        q.prepare(QStringLiteral("SELECT CD_SE_SERIAL, CD_SE_BASE, OPENTIME FROM RT_BASE.CD_BASE WHERE CD_DT_APPL = ?"));
+        q.prepare(QStringLiteral(
+            "SELECT CD_SE_SERIAL, CD_SE_BASE, OPENTIME FROM RT_BASE.CD_BASE WHERE CD_DT_APPL = ?"));
         q.addBindValue(date);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         if (!q.next())
             return QString();
         return q.value(0).toString() + QLatin1Char('/') + q.value(1).toString() + QLatin1Char('/')
-               + q.value(2).toString();
+            + q.value(2).toString();
     }
     void exec(const QString &sql)
     {
@@ -113,8 +114,9 @@ TEST_F(DaySerialTest, AFailureRollsBackAndIsShownAfterTheRollback)
     FakeClock clock(at(10, 0));
     exec(QStringLiteral("INSERT INTO RT_BASE.CD_BASE (CD_DT_APPL, CD_SE_BASE, CD_SE_SERIAL, OPENTIME)"
                         " VALUES ('20260315', 0, 6, '0840')"));
-    exec(QStringLiteral("CREATE TRIGGER RT_BASE.refuse_seven BEFORE UPDATE ON CD_BASE WHEN NEW.CD_SE_SERIAL = 7"
-                        " BEGIN SELECT RAISE(ABORT, 'serial seven refused'); END"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER RT_BASE.refuse_seven BEFORE UPDATE ON CD_BASE WHEN NEW.CD_SE_SERIAL = 7"
+        " BEGIN SELECT RAISE(ABORT, 'serial seven refused'); END"));
     bool freeWhileShown = false;
     messages.setOnPresent([&](const MessageRequest &) { freeWhileShown = tableIsFree(); });
     QString serial = QStringLiteral("kept");
@@ -148,7 +150,8 @@ TEST_F(DaySerialTest, TwoProcessesAllocatingAtOnceNeverShareASerial)
     for (QProcess *p : {&first, &second}) {
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QStringList given = QString::fromLatin1(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList given =
+            QString::fromLatin1(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(given.size(), each);
         serials << given;
     }

@@ -14,7 +14,12 @@ struct TextCase
 
 TEST(XorNumberEncode, WritesEachByteAndItsDigitCount)
 {
-    struct Case { const char *text; const char *key; const char *encoded; };
+    struct Case
+    {
+        const char *text;
+        const char *key;
+        const char *encoded;
+    };
     const Case cases[] = {
         // '1' ^ 'A' = 0x31 ^ 0x41 = 112; '2' ^ 'B' = 112; '3' ^ 'A' = 114 (the key repeats).
         {"123", "AB", "112112114^333"},
@@ -27,7 +32,8 @@ TEST(XorNumberEncode, WritesEachByteAndItsDigitCount)
         {"", "", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(XorNumberEncode(QString::fromLatin1(c.text), QString::fromLatin1(c.key)), QString::fromLatin1(c.encoded))
+        EXPECT_EQ(XorNumberEncode(QString::fromLatin1(c.text), QString::fromLatin1(c.key)),
+                  QString::fromLatin1(c.encoded))
             << c.text << " / " << c.key;
     // Only the low byte of a character counts: U+AC00 '가' is 0x00 there.
     EXPECT_EQ(XorNumberEncode(QStringLiteral("가"), QStringLiteral("A")), QStringLiteral("65^2"));

@@ -100,8 +100,9 @@ TEST_F(GuidanceBarTest, TheActionBarsImageButtonOpensTheViewerOnAScannedPrescrip
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(page.save(&buffer, "JPG"));
-    ASSERT_TRUE(drive.writeFile(QStringLiteral("ZORN_PREOCR/Image/%1/%2.Jpg").arg(TSelectedInfo.INDATE, TSelectedInfo.PRESERIAL),
-                                jpeg));
+    ASSERT_TRUE(drive.writeFile(
+        QStringLiteral("ZORN_PREOCR/Image/%1/%2.Jpg").arg(TSelectedInfo.INDATE, TSelectedInfo.PRESERIAL),
+        jpeg));
     QTest::mouseClick(frm_Button->btn5, Qt::LeftButton);
     ASSERT_TRUE(frm_ImageView);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frm_ImageView));

@@ -61,10 +61,13 @@ protected:
         picture("PF", 3);
         for (int seq = 1; seq <= 5; ++seq) {
             const char *codes[] = {"PA", "PB", "PC", "PD", "PE"};
-            rows().exec(QStringLiteral("INSERT INTO RT_DRUG.CD_PICTOGRAM_SUB (MZR_CODE, PIC_CODE, SEQ) VALUES ('G1', ?, ?)"),
-                        {QString::fromLatin1(codes[seq - 1]), seq});
+            rows().exec(
+                QStringLiteral(
+                    "INSERT INTO RT_DRUG.CD_PICTOGRAM_SUB (MZR_CODE, PIC_CODE, SEQ) VALUES ('G1', ?, ?)"),
+                {QString::fromLatin1(codes[seq - 1]), seq});
         }
-        rows().exec(QStringLiteral("INSERT INTO RT_DRUG.CD_PICTOGRAM_SUB (MZR_CODE, PIC_CODE, SEQ) VALUES ('G2', 'PF', 1)"));
+        rows().exec(QStringLiteral(
+            "INSERT INTO RT_DRUG.CD_PICTOGRAM_SUB (MZR_CODE, PIC_CODE, SEQ) VALUES ('G2', 'PF', 1)"));
         drug("D1", "타이레놀<정>500mg", "G1", "500mg", "mg");
         drug("D2", "연고 \"A&B\"", " ", "20g튜브/개", "20g");
         drug("D3", "소화제", "G2", "1정", "1");
@@ -90,28 +93,35 @@ protected:
     }
     void drug(const char *code, const char *name, const char *group, const char *strength, const char *unit)
     {
-        rows().exec(QStringLiteral("INSERT INTO RT_DRUG.CD_ETCGOODS (DRUGCODE, ETCNAME, MZR_CODE, EFFCTNAME, EFFCTUNIT)"
-                                   " VALUES (?, ?, ?, ?, ?)"),
+        rows().exec(QStringLiteral(
+                        "INSERT INTO RT_DRUG.CD_ETCGOODS (DRUGCODE, ETCNAME, MZR_CODE, EFFCTNAME, EFFCTUNIT)"
+                        " VALUES (?, ?, ?, ?, ?)"),
                     {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(group),
                      QString::fromUtf8(strength), QString::fromUtf8(unit)});
     }
-    void guidance(const char *code, const QString &efficacy, const QString &directions, const QString &storage)
+    void guidance(const char *code, const QString &efficacy, const QString &directions,
+                  const QString &storage)
     {
-        rows().exec(QStringLiteral("INSERT INTO RT_DRUG.CD_MC (DRUGCODE, INDIC_MEDI, GEN_MEDI, SAVE_MEDI) VALUES (?, ?, ?, ?)"),
-                    {QString::fromLatin1(code), efficacy, directions, storage});
+        rows().exec(
+            QStringLiteral(
+                "INSERT INTO RT_DRUG.CD_MC (DRUGCODE, INDIC_MEDI, GEN_MEDI, SAVE_MEDI) VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(code), efficacy, directions, storage});
     }
-    void prescription(const QString &serial, const QString &cuscode, const QString &name, const QString &panum)
+    void prescription(const QString &serial, const QString &cuscode, const QString &name,
+                      const QString &panum)
     {
         rows().exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, INDATE, CUSCODE, PANAME, PANUM)"
                                    " VALUES (?, '20260315', ?, ?, ?)"),
                     {serial, cuscode, name, panum});
     }
-    void line(const QString &serial, int number, const char *code, const QVariant &quan, double times, double days,
-              const char *inout)
+    void line(const QString &serial, int number, const char *code, const QVariant &quan, double times,
+              double days, const char *inout)
     {
-        rows().exec(QStringLiteral("INSERT INTO RT_PRES.PS_SUB_PHARM (PRESERIAL, SUB_SERIAL, DRUGCODE, QUAN, QUAN_TIME,"
-                                   " DAYS, INOUT_GUBUN) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {serial, number, QString::fromLatin1(code), quan, times, days, QString::fromLatin1(inout)});
+        rows().exec(
+            QStringLiteral(
+                "INSERT INTO RT_PRES.PS_SUB_PHARM (PRESERIAL, SUB_SERIAL, DRUGCODE, QUAN, QUAN_TIME,"
+                " DAYS, INOUT_GUBUN) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {serial, number, QString::fromLatin1(code), quan, times, days, QString::fromLatin1(inout)});
     }
 
     // The panel opened for the prescription.
@@ -147,7 +157,8 @@ protected:
     // (nor name: some come as control characters).
     static QString pdfText(const QString &pdf)
     {
-        const ToolRun run = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const ToolRun run =
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_EQ(run.exitCode, 0) << "pdftotext (poppler-utils) is needed: " << run.err.toStdString();
         return squeezed(run.out);
     }
@@ -177,7 +188,8 @@ protected:
 TEST_F(GuidancePageTest, TheSheetShowsEveryDrugWithItsPictogramsAndTextsAndEscapesEveryValue)
 {
     const QString serial = QStringLiteral("20260315000001");
-    prescription(serial, QStringLiteral("C1"), QStringLiteral("홍<길>&\"동\""), QStringLiteral("9001011234567"));
+    prescription(serial, QStringLiteral("C1"), QStringLiteral("홍<길>&\"동\""),
+                 QStringLiteral("9001011234567"));
     line(serial, 1, "D1", 1, 3, 5, "0");
     line(serial, 2, "D3", 2, 2, 3, "0");
     line(serial, 3, "D2", 0.5, 1, 1, "1");
@@ -190,12 +202,12 @@ TEST_F(GuidancePageTest, TheSheetShowsEveryDrugWithItsPictogramsAndTextsAndEscap
     EXPECT_EQ(page->windowTitle(), QStringLiteral("복약지도"));
     EXPECT_EQ(page->frameGeometry(), QRect(200, 200, 457, 627));
     const QString text = shownText();
-    for (const char *expected : {"복약 안내문", "환자성명 : 홍<길>&\"동\"(남/36세)", "조제일자 : 2026.03.15",
-                                 "본 복약안내문은 참고용으로", "● 타이레놀<정>500mg ········· 1일3회/5일",
-                                 "1. 이 약은 무슨 약입니까?", "해열 & 진통", "<두통>에 씁니다",
-                                 "2. 이 약은 어떻게 복용해야 하나요?", "식후 30분", "◆ 이 약은 어떻게 보관해야 하나요?",
-                                 "실온 보관", "소화제 ········· 1일2회/3일", "연고 \"A&B\" ········· .5튜브",
-                                 "새봄&<약국>", "Tel.", "02-123-4567"})
+    for (const char *expected :
+         {"복약 안내문", "환자성명 : 홍<길>&\"동\"(남/36세)", "조제일자 : 2026.03.15",
+          "본 복약안내문은 참고용으로", "● 타이레놀<정>500mg ········· 1일3회/5일",
+          "1. 이 약은 무슨 약입니까?", "해열 & 진통", "<두통>에 씁니다", "2. 이 약은 어떻게 복용해야 하나요?",
+          "식후 30분", "◆ 이 약은 어떻게 보관해야 하나요?", "실온 보관", "소화제 ········· 1일2회/3일",
+          "연고 \"A&B\" ········· .5튜브", "새봄&<약국>", "Tel.", "02-123-4567"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // In drug-line order; the directions keep their empty line.
     EXPECT_LT(text.indexOf(QStringLiteral("타이레놀")), text.indexOf(QStringLiteral("소화제")));
@@ -211,12 +223,14 @@ TEST_F(GuidancePageTest, TheSheetShowsEveryDrugWithItsPictogramsAndTextsAndEscap
     // second has no picture, and the one of the second drug; each in the
     // page and written as its file, the earlier build's file gone.
     const QString folder = drive.path(kFolder);
-    const QStringList expected = {QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Pito_01.Jpg"))).toString(),
-                                  QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Pito_03.Jpg"))).toString(),
-                                  QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Pito_11.Jpg"))).toString()};
+    const QStringList expected = {
+        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Pito_01.Jpg"))).toString(),
+        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Pito_03.Jpg"))).toString(),
+        QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Pito_11.Jpg"))).toString()};
     EXPECT_EQ(images(), expected);
-    EXPECT_EQ(pictogramFiles(), QStringList({QStringLiteral("Pito_01.Jpg"), QStringLiteral("Pito_03.Jpg"),
-                                             QStringLiteral("Pito_11.Jpg"), QStringLiteral("scan.Jpg")}));
+    EXPECT_EQ(pictogramFiles(),
+              QStringList({QStringLiteral("Pito_01.Jpg"), QStringLiteral("Pito_03.Jpg"),
+                           QStringLiteral("Pito_11.Jpg"), QStringLiteral("scan.Jpg")}));
     EXPECT_EQ(drive.readFile(kFolder + QStringLiteral("Pito_03.Jpg")), DemoPictograms::jpeg(1));
     EXPECT_EQ(drive.readFile(QStringLiteral("RT4400V6/Contents/TolvanePlus/logo.Jpg")), "program's");
     const QTextDocument *document = page->embdwbWEB_MZR->document();
@@ -234,7 +248,8 @@ TEST_F(GuidancePageTest, TheSheetShowsEveryDrugWithItsPictogramsAndTextsAndEscap
 TEST_F(GuidancePageTest, APlaceholderInAValueStaysAsItIs)
 {
     const QString serial = QStringLiteral("20260315000002");
-    prescription(serial, QStringLiteral("C1"), QStringLiteral("(약국명)POS_X_1"), QStringLiteral("9501012345678"));
+    prescription(serial, QStringLiteral("C1"), QStringLiteral("(약국명)POS_X_1"),
+                 QStringLiteral("9501012345678"));
     line(serial, 1, "D3", 1, 1, 1, "0");
     open(serial);
     const QString text = shownText();
@@ -245,7 +260,8 @@ TEST_F(GuidancePageTest, APlaceholderInAValueStaysAsItIs)
 TEST_F(GuidancePageTest, LinesWithNothingToShowAndPrescriptionsWithoutLines)
 {
     // Only a line without a name and without texts: the note of no guidance.
-    prescription(QStringLiteral("20260315000003"), QStringLiteral("C1"), QStringLiteral("김없음"), QStringLiteral("12"));
+    prescription(QStringLiteral("20260315000003"), QStringLiteral("C1"), QStringLiteral("김없음"),
+                 QStringLiteral("12"));
     line(QStringLiteral("20260315000003"), 1, "D4", 1, 1, 1, "0");
     open(QStringLiteral("20260315000003"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("해당하는 약품의 복약지도 내용이 없습니다.")));
@@ -254,14 +270,16 @@ TEST_F(GuidancePageTest, LinesWithNothingToShowAndPrescriptionsWithoutLines)
     EXPECT_TRUE(images().isEmpty());
 
     // No drug lines at all: the patient line, the notices and the pharmacy, nothing between.
-    prescription(QStringLiteral("20260315000004"), QStringLiteral("C2"), QStringLiteral("이빈칸"), QStringLiteral("9001012345678"));
+    prescription(QStringLiteral("20260315000004"), QStringLiteral("C2"), QStringLiteral("이빈칸"),
+                 QStringLiteral("9001012345678"));
     open(QStringLiteral("20260315000004"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("이빈칸")));
     EXPECT_FALSE(shownText().contains(QStringLiteral("해당하는 약품")));
     EXPECT_FALSE(shownText().contains(QStringLiteral("●")));
 
     // A customer who is not active: empty name and date, the page all the same.
-    prescription(QStringLiteral("20260315000005"), QStringLiteral("C9"), QStringLiteral("숨은이"), QStringLiteral("9001012345678"));
+    prescription(QStringLiteral("20260315000005"), QStringLiteral("C9"), QStringLiteral("숨은이"),
+                 QStringLiteral("9001012345678"));
     open(QStringLiteral("20260315000005"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("환자성명 : (남/)")));
     EXPECT_FALSE(shownText().contains(QStringLiteral("숨은이")));
@@ -319,12 +337,15 @@ TEST_F(GuidancePageTest, PrintsThroughThePrintSeamWithItsHeaderAndFooterAndOnlyT
     EXPECT_TRUE(printed[0].contains(QStringLiteral("박인쇄")));
     EXPECT_TRUE(printed[1].contains(QStringLiteral("복용안내70번째줄")));
     // The header above the page's text, the footer below it.
-    EXPECT_LT(printed[0].indexOf(QStringLiteral("페이지1/2")), printed[0].indexOf(QStringLiteral("복약안내문")));
-    EXPECT_GT(printed[1].indexOf(QStringLiteral("about:blank")), printed[1].indexOf(QStringLiteral("02-123-4567")));
+    EXPECT_LT(printed[0].indexOf(QStringLiteral("페이지1/2")),
+              printed[0].indexOf(QStringLiteral("복약안내문")));
+    EXPECT_GT(printed[1].indexOf(QStringLiteral("about:blank")),
+              printed[1].indexOf(QStringLiteral("02-123-4567")));
     // The first page as a picture, to look at.
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                         QStringLiteral("1"), pdf, QDir::temp().filePath(QStringLiteral("tolvane_guidance_print"))});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+             QDir::temp().filePath(QStringLiteral("tolvane_guidance_print"))});
 
     // A second print of the same build asks again.
     QFile::remove(pdf);

@@ -77,7 +77,8 @@ protected:
     {
         const QString name = QStringLiteral("RT4400V6/Contents/TolvanePlus/Keys.ini");
         ASSERT_TRUE(drive.writeFile(name, "[ScanArchive]\r\nPassword=" + password + "\r\n"));
-        ASSERT_TRUE(QFile::setPermissions(drive.path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        ASSERT_TRUE(
+            QFile::setPermissions(drive.path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
     void writePlain(const QByteArray &jpeg, const QString &serial = kSerial)
     {
@@ -87,7 +88,8 @@ protected:
     {
         QDir().mkpath(drive.path(kFolder));
         QString error;
-        ASSERT_TRUE(ScanArchive::write(drive.path(kFolder + serial + QStringLiteral(".Jp_")), entries, kPassword, &error))
+        ASSERT_TRUE(ScanArchive::write(drive.path(kFolder + serial + QStringLiteral(".Jp_")), entries,
+                                       kPassword, &error))
             << error.toStdString();
     }
     static ScanArchive::Entry entry(const QString &name, const QByteArray &jpeg)
@@ -103,7 +105,7 @@ protected:
         const QDir dir(drive.path(kFolder));
         for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
             list << info.fileName() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
-                        + info.lastModified().toString(Qt::ISODateWithMs);
+                    + info.lastModified().toString(Qt::ISODateWithMs);
         return list;
     }
 
@@ -122,7 +124,7 @@ protected:
     static bool near(const QColor &a, const QColor &b)
     {
         return a.isValid() && std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30
-               && std::abs(a.blue() - b.blue()) < 30;
+            && std::abs(a.blue() - b.blue()) < 30;
     }
 
     PeriodBar bar{QDate(2026, 3, 15)};
@@ -185,13 +187,17 @@ TEST_F(ImageViewTest, WithBothThePackedScanIsShownAndThePlainOneIsLeftAlone)
 
 TEST_F(ImageViewTest, WithoutAScanTheViewerSaysSoAndStaysEmpty)
 {
-    struct Case { QString serial; QString date; };
+    struct Case
+    {
+        QString serial;
+        QString date;
+    };
     const Case cases[] = {
-        {kSerial, kDay},                                 // no file
+        {kSerial, kDay},                                                // no file
         {QStringLiteral("20260101000001"), QStringLiteral("20260101")}, // no date folder
-        {QStringLiteral("..\\20260315000001"), kDay},    // not a serial
-        {kSerial, QStringLiteral("2026031")},            // not a date
-        {QString(), QString()},                          // no selection
+        {QStringLiteral("..\\20260315000001"), kDay},                   // not a serial
+        {kSerial, QStringLiteral("2026031")},                           // not a date
+        {QString(), QString()},                                         // no selection
     };
     writePlain(page(Qt::white), QStringLiteral("20260315000002"));
     QDir().mkpath(drive.path(QStringLiteral("ZORN_PREOCR/Image/20260315/20260315000001.Jp_")));
@@ -233,7 +239,8 @@ TEST_F(ImageViewTest, PlaceAndSizeComeFromTheKeysRelativeToTheBar)
     // Nothing stored: the default size, centred on the screen.
     Tfrm_ImageView *viewer = open();
     EXPECT_EQ(viewer->size(), QSize(480, 674));
-    EXPECT_EQ(viewer->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    EXPECT_EQ(viewer->frameGeometry().center(),
+              QGuiApplication::primaryScreen()->availableGeometry().center());
 
     // Closing stores the place relative to the bar and the size.
     viewer->move(400, 150);
@@ -253,8 +260,9 @@ TEST_F(ImageViewTest, PlaceAndSizeComeFromTheKeysRelativeToTheBar)
 
     // A stored size of 0 gives the default size at the stored place.
     viewer->hide();
-    ASSERT_TRUE(drive.writeFile(kSettings, "[FormSetting]\r\nfrm_ImageView_L=10\r\nfrm_ImageView_T=0\r\n"
-                                           "frm_ImageView_W=0\r\nfrm_ImageView_H=500\r\n"));
+    ASSERT_TRUE(drive.writeFile(kSettings,
+                                "[FormSetting]\r\nfrm_ImageView_L=10\r\nfrm_ImageView_T=0\r\n"
+                                "frm_ImageView_W=0\r\nfrm_ImageView_H=500\r\n"));
     viewer = open();
     EXPECT_EQ(viewer->frameGeometry().topLeft(), QPoint(130, 60));
     EXPECT_EQ(viewer->size(), QSize(480, 674));

@@ -15,8 +15,9 @@ QByteArray quarters(int width, int height)
         for (int x = 0; x < width; ++x) {
             const bool right = x >= width / 2;
             const bool lower = y >= height / 2;
-            image.setPixel(x, y, right ? (lower ? qRgb(0, 0, 255) : qRgb(0, 200, 0))
-                                       : (lower ? qRgb(255, 255, 255) : qRgb(220, 0, 0)));
+            image.setPixel(x, y,
+                           right ? (lower ? qRgb(0, 0, 255) : qRgb(0, 200, 0))
+                                 : (lower ? qRgb(255, 255, 255) : qRgb(220, 0, 0)));
         }
     }
     QByteArray bytes;
@@ -29,22 +30,25 @@ QByteArray quarters(int width, int height)
 bool near(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40
-           && std::abs(qBlue(a) - qBlue(b)) < 40;
+        && std::abs(qBlue(a) - qBlue(b)) < 40;
 }
 
 TEST(JpegDecoder, ChoosesTheSmallestScaleThatStillCoversTheTarget)
 {
     // The steps of a 4000 x 3000 picture: 1/8 500 x 375, 1/4 1000 x 750,
     // 3/8 1500 x 1125, 1/2 2000 x 1500, ... 1/1.
-    struct Case { QSize target; int num; int denom; };
+    struct Case
+    {
+        QSize target;
+        int num;
+        int denom;
+    };
     const Case cases[] = {
-        {QSize(480, 640), 1, 4},   // the height decides
-        {QSize(1000, 750), 1, 4},  // exactly a quarter
-        {QSize(1001, 750), 3, 8},  // one pixel more: the next step up
-        {QSize(300, 200), 1, 8},
-        {QSize(1920, 1080), 1, 2},
-        {QSize(4000, 3000), 1, 1},
-        {QSize(5000, 100), 1, 1},  // wider than the picture: its full size
+        {QSize(480, 640), 1, 4},  // the height decides
+        {QSize(1000, 750), 1, 4}, // exactly a quarter
+        {QSize(1001, 750), 3, 8}, // one pixel more: the next step up
+        {QSize(300, 200), 1, 8},   {QSize(1920, 1080), 1, 2},
+        {QSize(4000, 3000), 1, 1}, {QSize(5000, 100), 1, 1}, // wider than the picture: its full size
         {QSize(), 1, 1},
     };
     for (const Case &c : cases) {

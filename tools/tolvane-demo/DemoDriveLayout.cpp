@@ -171,13 +171,17 @@ bool DemoDriveLayout::writeKeys(QString *error)
     const char *alnum = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     m_archivePassword = randomText("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789!#$%*+-", 15);
     const QByteArray text = "; The keys of this demo drive (see dist/TolvanePlus/Keys.ini).\r\n"
-                            "[ScanArchive]\r\nPassword=" + m_archivePassword + "\r\n"
-                            "[NumberEncoding]\r\nKey=" + randomText(alnum, 13) + "\r\n";
-    const QString file = HostDrive::localPath(m_root, HostDrive::programFolder() + QStringLiteral("Keys.ini"));
+                            "[ScanArchive]\r\nPassword="
+        + m_archivePassword
+        + "\r\n"
+          "[NumberEncoding]\r\nKey="
+        + randomText(alnum, 13) + "\r\n";
+    const QString file =
+        HostDrive::localPath(m_root, HostDrive::programFolder() + QStringLiteral("Keys.ini"));
     QSaveFile keys(file);
     const bool ok = keys.open(QIODevice::WriteOnly)
-                    && keys.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                    && keys.write(text) == text.size() && keys.commit();
+        && keys.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && keys.write(text) == text.size() && keys.commit();
     if (!ok) {
         *error = QStringLiteral("cannot write %1").arg(file);
         return false;

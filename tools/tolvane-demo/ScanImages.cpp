@@ -107,8 +107,8 @@ QString number(const QVariant &value)
 
 } // namespace
 
-int ScanImages::write(QSqlDatabase &db, const QString &driveRoot, const QDate &today, const QByteArray &password,
-                      QString *error)
+int ScanImages::write(QSqlDatabase &db, const QString &driveRoot, const QDate &today,
+                      const QByteArray &password, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral(

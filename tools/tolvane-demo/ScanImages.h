@@ -17,6 +17,6 @@ class ScanImages
 public:
     // Draws and writes the images of the prescriptions in the attached
     // databases; returns how many files were written, or -1 with error set.
-    static int write(QSqlDatabase &db, const QString &driveRoot, const QDate &today, const QByteArray &password,
-                     QString *error);
+    static int write(QSqlDatabase &db, const QString &driveRoot, const QDate &today,
+                     const QByteArray &password, QString *error);
 };
