@@ -16,6 +16,7 @@
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogPresenter.h"
 #include "support/ScriptedMessagePresenter.h"
 #include "support/ToolRun.h"
@@ -255,6 +256,27 @@ TEST_F(GuidancePageTest, APlaceholderInAValueStaysAsItIs)
     const QString text = shownText();
     EXPECT_TRUE(text.contains(QStringLiteral("환자성명 : (약국명)POS_X_1(여/31세)"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("새봄&<약국>")), 1);
+}
+
+TEST_F(GuidancePageTest, TheDosageOfAnExternalLineIsItsProductWithTheUnit)
+{
+    const QString serial = QStringLiteral("20260315000007");
+    prescription(serial, QStringLiteral("C1"), QStringLiteral("연고님"), QStringLiteral("9001011234567"));
+    line(serial, 1, "D2", 0.5, 1, 1, "1");                 // ".5": the picture drops the leading zero
+    line(serial, 2, "D2", 0, 2, 3, "1");                   // 0: the unit alone
+    line(serial, 3, "D2", QString(), 2, 3, "1");           // an empty dose counts as 1
+    line(serial, 4, "D2", QStringLiteral("x"), 2, 3, "1"); // so does one that is no number
+    line(serial, 5, "D2", 1.25, 2, 1, "1");
+    line(serial, 6, "D2", 2, 3, 4, "0"); // internal: times and days
+    open(serial);
+    QStringList dosages;
+    static const QRegularExpression nameLine(QStringLiteral("········· ([^\\n]*)"));
+    for (auto it = nameLine.globalMatch(shownText()); it.hasNext();)
+        dosages << it.next().captured(1).trimmed();
+    EXPECT_EQ(
+        dosages,
+        QStringList({QStringLiteral(".5튜브"), QStringLiteral("튜브"), QStringLiteral("6튜브"),
+                     QStringLiteral("6튜브"), QStringLiteral("2.5튜브"), QStringLiteral("1일3회/4일")}));
 }
 
 TEST_F(GuidancePageTest, LinesWithNothingToShowAndPrescriptionsWithoutLines)
