@@ -363,6 +363,21 @@ QString RightChars(const QString &s, int n)
     return s.right(n);
 }
 
+QString XorNumberEncode(const QString &Text, const QString &Key)
+{
+    if (Key.isEmpty())
+        return QString();
+    QString numbers;
+    QString lengths;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const unsigned value = (Text.at(i).unicode() & 0xffu) ^ (Key.at(i % Key.size()).unicode() & 0xffu);
+        const QString digits = QString::number(value);
+        numbers += digits;
+        lengths += QString::number(digits.size());
+    }
+    return numbers + QLatin1Char('^') + lengths;
+}
+
 // ---------------------------------------------------------------- ages and dates
 
 QString GetCountingAge(const QString &residentNo)

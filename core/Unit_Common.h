@@ -43,6 +43,15 @@ QString PadLeftStr(const QString &value, const QString &padChar, int width);
 // N <= 0.
 QString RightChars(const QString &s, int n);
 
+// The program's own scrambling of numbers that travel in the web ordering
+// service's addresses: for each character of Text, the low byte of it xor
+// the low byte of the key's character at the same place (the key repeats
+// from its start), written in decimal without leading zeros; then "^" and,
+// for each of those numbers, its count of digits (1 to 3), so that the
+// numbers can be told apart. An empty Text gives "^"; an empty Key gives an
+// empty result. The key is a setting (KeySetting::numberEncodingKey).
+QString XorNumberEncode(const QString &Text, const QString &Key);
+
 // The counting age (the year of birth counts as 1) of a resident number at
 // this year, as decimal text; "0" when it cannot be given.
 QString GetCountingAge(const QString &residentNo);

@@ -12,6 +12,8 @@
 #include "panels/frm_Main_Sub.h"
 #include "panels/frm_Manage.h"
 #include "payment/Unit_CardCash.h"
+#include "panels/frm_ImageView.h"
+#include "panels/frm_TakeMedi.h"
 
 void LinkBarWindows()
 {
@@ -32,6 +34,8 @@ void LinkBarWindows()
     MainBarLinks.windows.insert(QStringLiteral("frm_Button"),
                                 {FormOpen_Button, [] { return static_cast<QWidget *>(frm_Button.data()); }});
     MainListLinks.ActionBarWindow = [] { return static_cast<QWidget *>(frm_Button.data()); };
+    // The scan image viewer, opened by the action bar's image button.
+    ActionBarLinks.FormOpen_ImageView = FormOpen_ImageView;
 
     MainBarLinks.windows.insert(QStringLiteral("frm_Main_Detail"),
                                 {FormOpen_Main_Detail, [] { return static_cast<QWidget *>(frm_Main_Detail.data()); }});
@@ -75,5 +79,15 @@ void LinkBarWindows()
     MainListLinks.LoadPayment = [](const QString &Mode) {
         if (frm_CardCash)
             frm_CardCash->LoadPayment(Mode);
+    };
+
+    // The medication-guidance page: toggled by its button, built again by
+    // the list at every selection while it is shown.
+    MainBarLinks.windows.insert(QStringLiteral("frm_TakeMedi"),
+                                {FormOpen_TakeMedi, [] { return static_cast<QWidget *>(frm_TakeMedi.data()); }});
+    MainListLinks.GuidanceWindow = [] { return static_cast<QWidget *>(frm_TakeMedi.data()); };
+    MainListLinks.BuildGuidance = [] {
+        if (frm_TakeMedi)
+            frm_TakeMedi->BuildGuidance();
     };
 }

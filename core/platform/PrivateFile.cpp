@@ -6,7 +6,9 @@
 
 namespace PrivateFile {
 
-bool isPrivate(const QString &localPath, QString *why)
+namespace {
+
+bool check(const QString &localPath, bool folder, QString *why)
 {
     const auto refuse = [why](const QString &reason) {
         if (why)
@@ -16,16 +18,29 @@ bool isPrivate(const QString &localPath, QString *why)
     const QFileInfo info(localPath);
     if (info.isSymLink())
         return refuse(QStringLiteral("it is a link"));
-    if (!info.isFile())
-        return refuse(QStringLiteral("it is not a file"));
+    if (folder ? !info.isDir() : !info.isFile())
+        return refuse(folder ? QStringLiteral("it is not a folder") : QStringLiteral("it is not a file"));
     if (info.ownerId() != uint(::geteuid()))
         return refuse(QStringLiteral("it belongs to another user"));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther
                                             | QFileDevice::ExeOther;
     if (info.permissions() & others)
-        return refuse(QStringLiteral("its group or others may use it (its mode must be 0600)"));
+        return refuse(folder ? QStringLiteral("its group or others may use it (its mode must be 0700)")
+                             : QStringLiteral("its group or others may use it (its mode must be 0600)"));
     return true;
+}
+
+} // namespace
+
+bool isPrivate(const QString &localPath, QString *why)
+{
+    return check(localPath, false, why);
+}
+
+bool isPrivateFolder(const QString &localPath, QString *why)
+{
+    return check(localPath, true, why);
 }
 
 } // namespace PrivateFile

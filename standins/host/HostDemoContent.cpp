@@ -234,7 +234,7 @@ const TodayVisit kToday[] = {
     {28, "당뇨", Pay::AutoReceipt, '0', false, 0, '8'}, // 남기철
     {16, "감기", Pay::CombinedCashPart, '0', false, -1, '5'}, // 안성호, with his sale
     {2, "소아 감기", Pay::None, '0', false, -1, '7'}, // 박도윤
-    {39, "피부염", Pay::Proxy, '0', false, -1, '9'}, // 진수아
+    {39, "피부염", Pay::Proxy, '0', true, -1, '9'}, // 진수아
     {19, "위염·비타민", Pay::OtherCash, '0', false, -1, '1'}, // 홍정희
     {32, "심혈관 예방", Pay::Card, '3', false, -1, 0}, // 곽만수
     {12, "부비동염", Pay::None, '2', true, -1, '4'}, // 서준혁, national merit

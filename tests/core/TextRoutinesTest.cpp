@@ -12,6 +12,36 @@ struct TextCase
     const char *expected;
 };
 
+TEST(XorNumberEncode, WritesEachByteAndItsDigitCount)
+{
+    struct Case
+    {
+        const char *text;
+        const char *key;
+        const char *encoded;
+    };
+    const Case cases[] = {
+        // '1' ^ 'A' = 0x31 ^ 0x41 = 112; '2' ^ 'B' = 112; '3' ^ 'A' = 114 (the key repeats).
+        {"123", "AB", "112112114^333"},
+        // A value 0 is "0" with length 1; 'A' ^ 'a' = 32.
+        {"aA", "aa", "032^12"},
+        // '\t' ^ 'x' = 113; '5' ^ '5' = 0.
+        {"\t5", "x5", "1130^31"},
+        {"", "KEY", "^"},
+        {"123", "", ""},
+        {"", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(XorNumberEncode(QString::fromLatin1(c.text), QString::fromLatin1(c.key)),
+                  QString::fromLatin1(c.encoded))
+            << c.text << " / " << c.key;
+    // Only the low byte of a character counts: U+AC00 '가' is 0x00 there.
+    EXPECT_EQ(XorNumberEncode(QStringLiteral("가"), QStringLiteral("A")), QStringLiteral("65^2"));
+    // As many numbers as characters: the length part has one digit each.
+    const QString encoded = XorNumberEncode(QStringLiteral("1234567890123"), QStringLiteral("K3y9Code2024x"));
+    EXPECT_EQ(encoded.section(QLatin1Char('^'), 1).size(), 13);
+}
+
 } // namespace
 
 TEST(TextRoutines, OnlyNumberStrKeepsDigitsDashesAndPoints)

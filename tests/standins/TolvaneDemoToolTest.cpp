@@ -3,7 +3,9 @@
 #include "SqlRows.h"
 #include "support/ToolRun.h"
 
+#include "core/Unit_Archive.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/JpegDecoder.h"
 #include "standins/host/HostDatabases.h"
 #include "standins/host/ScopedConnection.h"
 
@@ -71,14 +73,40 @@ TEST(TolvaneDemoTool, LaysOutADriveAndRefusesAFolderInUseUnlessForced)
         }
     }
 
+    // Today's scans: one plain, one packed with the drive's archive password,
+    // one never stored; a prescription the scanner did not enter has none.
+    const QString keys = QDir(drive).filePath(QStringLiteral("RT4400V6/Contents/TolvanePlus/Keys.ini"));
+    EXPECT_EQ(QFileInfo(keys).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    const QByteArray password =
+        IniFile(keys).readString(QStringLiteral("ScanArchive"), QStringLiteral("Password")).toLatin1();
+    EXPECT_EQ(password.size(), 15);
+    EXPECT_EQ(IniFile(keys).readString(QStringLiteral("NumberEncoding"), QStringLiteral("Key")).size(), 13);
     const QList<QVariantList> prescriptions = todaysPrescriptions(drive);
     ASSERT_GE(prescriptions.size(), 10);
+    QStringList stored;
     for (const QVariantList &row : prescriptions) {
-        const QString scan = QDir(drive).filePath(QStringLiteral("ZORN_PREOCR/Image/%1/%2.Jpg")
-                                                      .arg(today(), row.at(0).toString()));
-        EXPECT_EQ(QFile::exists(scan), row.at(2).toString() == QLatin1String("3"))
-            << scan.toStdString();
+        const QString serial = row.at(0).toString();
+        const QString base =
+            QDir(drive).filePath(QStringLiteral("ZORN_PREOCR/Image/%1/%2").arg(today(), serial));
+        const bool plain = QFile::exists(base + QStringLiteral(".Jpg"));
+        const bool packed = QFile::exists(base + QStringLiteral(".Jp_"));
+        if (row.at(2).toString() != QLatin1String("3")) {
+            EXPECT_FALSE(plain || packed) << serial.toStdString();
+            continue;
+        }
+        stored << (plain        ? QStringLiteral("plain")
+                       : packed ? QStringLiteral("packed")
+                                : QStringLiteral("none"));
+        if (packed) {
+            QByteArray jpeg;
+            EXPECT_EQ(ExtractArchiveEntry(base + QStringLiteral(".Jp_"), serial + QStringLiteral(".Jpg"),
+                                          password, jpeg),
+                      1);
+            EXPECT_EQ(JpegDecoder::imageSize(jpeg), QSize(700, 990));
+        }
     }
+    EXPECT_EQ(stored,
+              QStringList({QStringLiteral("plain"), QStringLiteral("packed"), QStringLiteral("none")}));
 
     // A folder in use is left alone.
     {

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -77,7 +79,7 @@ int DemoDriveLayout::run(bool force, const QDateTime &now, QTextStream &err)
               << Qt::endl;
         m_out << "  " << HostDrive::localPath(m_root, HostDrive::dataFolder()) << ": "
               << HostDatabases::fileNames(now.date()).join(QStringLiteral(", ")) << Qt::endl;
-        ok = linkBuild(&error) && registerVoiceAnnouncer(&error);
+        ok = linkBuild(&error) && registerVoiceAnnouncer(&error) && writeKeys(&error);
     }
     if (ok) {
         today = countToday(now, &scans, &error);
@@ -107,8 +109,10 @@ bool DemoDriveLayout::clearPrevious(QString *error)
     for (const QString &name : data.entryList(patterns, QDir::Files | QDir::System))
         files << data.filePath(name);
     files << HostDrive::localPath(m_root, HostDrive::iniFile());
-    // The programs' own settings, so that the defaults apply again.
+    // The programs' own settings, so that the defaults apply again, and the
+    // keys, made new with the scans.
     files << HostDrive::localPath(m_root, HostDrive::programFolder() + QStringLiteral("Setting.ini"));
+    files << HostDrive::localPath(m_root, HostDrive::programFolder() + QStringLiteral("Keys.ini"));
     for (const BuildItem &item : kItems)
         files << QDir(HostDrive::localPath(m_root, QString::fromUtf8(item.folder)))
                      .filePath(QString::fromUtf8(item.name));
@@ -174,6 +178,47 @@ bool DemoDriveLayout::registerVoiceAnnouncer(QString *error)
     return true;
 }
 
+namespace {
+
+// A text of random characters of the alphabet.
+QByteArray randomText(const char *alphabet, int length)
+{
+    const QByteArray letters(alphabet);
+    QByteArray text;
+    for (int i = 0; i < length; ++i)
+        text.append(letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size())))));
+    return text;
+}
+
+} // namespace
+
+// The site's keys of this drive, readable by its owner only: the password
+// of the packed scans (15 characters) and the number-encoding key (13
+// letters and digits), both new.
+bool DemoDriveLayout::writeKeys(QString *error)
+{
+    const char *alnum = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    m_archivePassword = randomText("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789!#$%*+-", 15);
+    const QByteArray text = "; The keys of this demo drive (see dist/TolvanePlus/Keys.ini).\r\n"
+                            "[ScanArchive]\r\nPassword="
+        + m_archivePassword
+        + "\r\n"
+          "[NumberEncoding]\r\nKey="
+        + randomText(alnum, 13) + "\r\n";
+    const QString file =
+        HostDrive::localPath(m_root, HostDrive::programFolder() + QStringLiteral("Keys.ini"));
+    QSaveFile keys(file);
+    const bool ok = keys.open(QIODevice::WriteOnly)
+        && keys.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && keys.write(text) == text.size() && keys.commit();
+    if (!ok) {
+        *error = QStringLiteral("cannot write %1").arg(file);
+        return false;
+    }
+    m_out << "  " << file << " (the site's keys, mode 0600)" << Qt::endl;
+    return true;
+}
+
 int DemoDriveLayout::countToday(const QDateTime &now, int *scans, QString *error)
 {
     ScopedConnection connection(QStringLiteral(":memory:"));
@@ -181,7 +226,7 @@ int DemoDriveLayout::countToday(const QDateTime &now, int *scans, QString *error
                                HostDrive::localPath(m_root, HostDrive::dataFolder()),
                                {QStringLiteral("RT_PRES"), QStringLiteral("RT_DRUG")}, error))
         return -1;
-    *scans = ScanImages::write(connection.database(), m_root, error);
+    *scans = ScanImages::write(connection.database(), m_root, now.date(), m_archivePassword, error);
     if (*scans < 0)
         return -1;
     QSqlQuery query(connection.database());

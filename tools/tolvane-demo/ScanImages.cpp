@@ -2,8 +2,11 @@
 
 #include "standins/host/HostDrive.h"
 #include "standins/host/HostIniFile.h"
+#include "standins/host/ScanArchive.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -104,7 +107,8 @@ QString number(const QVariant &value)
 
 } // namespace
 
-int ScanImages::write(QSqlDatabase &db, const QString &driveRoot, QString *error)
+int ScanImages::write(QSqlDatabase &db, const QString &driveRoot, const QDate &today,
+                      const QByteArray &password, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral(
@@ -132,13 +136,42 @@ int ScanImages::write(QSqlDatabase &db, const QString &driveRoot, QString *error
     }
 
     const QString folder = HostDrive::localPath(driveRoot, HostIniFile::scanImageFolder());
+    const QString todayText = today.toString(QStringLiteral("yyyyMMdd"));
+    enum class Stored { Plain, Packed, None };
+    int todays = 0;
+    int earlier = 0;
+    int written = 0;
     for (const Scan &scan : scans) {
+        Stored stored;
+        if (scan.date == todayText) {
+            const Stored order[] = {Stored::Plain, Stored::Packed, Stored::None};
+            stored = order[todays++ % 3];
+        } else {
+            stored = earlier++ % 2 == 0 ? Stored::Plain : Stored::Packed;
+        }
+        if (stored == Stored::None)
+            continue;
         const QString dayFolder = QDir(folder).filePath(scan.date);
-        const QString file = QDir(dayFolder).filePath(scan.serial + QStringLiteral(".Jpg"));
-        if (!QDir().mkpath(dayFolder) || !drawScan(scan).save(file, "JPG", 80)) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        const bool drawn = QDir().mkpath(dayFolder) && drawScan(scan).save(&buffer, "JPG", 80);
+        bool ok = drawn;
+        QString file;
+        if (stored == Stored::Plain) {
+            file = QDir(dayFolder).filePath(scan.serial + QStringLiteral(".Jpg"));
+            QFile out(file);
+            ok = ok && out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size();
+        } else {
+            file = QDir(dayFolder).filePath(scan.serial + QStringLiteral(".Jp_"));
+            QString why;
+            ok = ok && ScanArchive::packScan(file, scan.serial, jpeg, password, &why);
+        }
+        if (!ok) {
             *error = QStringLiteral("cannot write %1").arg(file);
             return -1;
         }
+        ++written;
     }
-    return int(scans.size());
+    return written;
 }
