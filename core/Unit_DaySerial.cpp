@@ -68,7 +68,7 @@ bool AllocDaySerial(const QString &Date, QString &Serial)
                 }
             } else {
                 const int column = columnOf(read, "CD_SE_SERIAL");
-                serial = (column >= 0 ? read.rows.first().at(column).toInt() : 0) + 1;
+                serial = (column >= 0 ? read.rows.value(0, column).toInt() : 0) + 1;
                 statement = kUpdate;
             }
             bindings.insert(QStringLiteral("serial"), serial);
