@@ -114,9 +114,13 @@ void CustomerDisplay::tmr1Timer()
     if (CheckStateChange()) {
         RefreshWaitingList();
         ShowCompletion();
-    } else if (newDay) {
-        // Yesterday's waiting customers are not today's.
-        RefreshWaitingList();
+    } else {
+        if (newDay) {
+            // Yesterday's waiting customers are not today's.
+            RefreshWaitingList();
+        }
+        if (completionPending())
+            ShowCompletion();
     }
     m_inTick = false;
 }
@@ -139,6 +143,24 @@ bool CustomerDisplay::connectDatabase()
     DbConnString = site.connectionString;
     qry1->setConnectionString(DbConnString);
     qry2->setConnectionString(DbConnString);
+    return true;
+}
+
+void CustomerDisplay::startDay()
+{
+    FToday = DisplayPoll::dayText(Clock::now());
+    FVoicePath = VoiceAnnouncer::find();
+}
+
+bool CustomerDisplay::startPoll(QLabel *pharmacyName)
+{
+    if (!connectDatabase())
+        return false;
+    // Completions left from before this start are not announced.
+    DisplayPoll::resetCompletions(qry1, LastStateTime);
+    if (const auto name = DisplayPoll::pharmacyName(qry1))
+        pharmacyName->setText(*name);
+    tmr1->start();
     return true;
 }
 
