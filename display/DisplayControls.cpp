@@ -28,8 +28,10 @@ GridLabel *addText(QWidget *parent, const DisplayDesign::Text &design, const QCo
     label->setWordWrap(design.wordWrap);
     const QColor fill = design.background.isValid() ? design.background : background;
     if (design.border.isValid()) {
-        // The line takes its own colour; text and background stay the palette's.
-        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; }").arg(design.border.name()));
+        // A style sheet draws the line in its own colour; it then paints the
+        // background and the text too.
+        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; background-color: %2; color: %3; }")
+                                 .arg(design.border.name(), fill.name(), design.color.name()));
     } else {
         label->setFrameShape(QFrame::NoFrame);
     }

@@ -309,7 +309,14 @@ TEST_F(TwinviewTest, ADemoDayFitsTheWindow)
     }
     EXPECT_EQ(form->cardOwnShare()->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_EQ(form->clock()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    const QPixmap picture = form->grab();
+    // The card's captions on sky blue inside their black line.
+    const auto *caption = form->findChild<GridLabel *>(QStringLiteral("wlbl1"));
+    const QPoint corner = caption->mapTo(form, QPoint(0, 0));
+    const QImage image = picture.toImage();
+    EXPECT_EQ(image.pixelColor(corner + QPoint(4, 4)), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(image.pixelColor(corner), QColor(Qt::black));
     const QString out = QStringLiteral(TOLVANE_BIN_DIR "/../screenshots");
     QDir().mkpath(out);
-    EXPECT_TRUE(form->grab().save(out + QStringLiteral("/Twinview.png")));
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/Twinview.png")));
 }
