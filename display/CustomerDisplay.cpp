@@ -10,6 +10,7 @@
 #include "core/ui/FrameMover.h"
 #include "core/ui/MessageCodes.h"
 #include "core/ui/MessagePresenter.h"
+#include "core/widgets/GridLabel.h"
 #include "display/DisplayDatabase.h"
 #include "display/DisplayName.h"
 #include "display/DisplayPoll.h"
@@ -22,6 +23,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcDisplay, "tolvane.display")
@@ -162,6 +164,23 @@ bool CustomerDisplay::startPoll(QLabel *pharmacyName)
         pharmacyName->setText(*name);
     tmr1->start();
     return true;
+}
+
+void CustomerDisplay::showWaitingList(QLabel *count, const QList<GridLabel *> &names,
+                                      const QList<GridLabel *> &statuses)
+{
+    const int shown = int(std::min(names.size(), statuses.size()));
+    for (int row = 0; row < shown; ++row) {
+        names.at(row)->clear();
+        statuses.at(row)->clear();
+    }
+    count->setText(
+        DisplayPoll::waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
+    const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, shown);
+    for (int row = 0; row < rows.size() && row < shown; ++row) {
+        names.at(row)->setText(shownName(rows.at(row).PANAME));
+        statuses.at(row)->setText(rows.at(row).CFLAG);
+    }
 }
 
 void CustomerDisplay::announce(const QString &text)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class AdoQuery;
+class GridLabel;
 class FrameMover;
 class QLabel;
 class QTimer;
@@ -108,6 +109,10 @@ protected:
     // be read) and the timer (startPoll; false when the program ends).
     void startDay();
     bool startPoll(QLabel *pharmacyName);
+    // The waiting list of the day: empties the rows, shows the count
+    // ("대기인원 : 0명" when it cannot be read) and the first rows, one for
+    // each pair of name and status texts.
+    void showWaitingList(QLabel *count, const QList<GridLabel *> &names, const QList<GridLabel *> &statuses);
     // Starts the announcer with the text, when names are shown in full and
     // the announcer is installed.
     void announce(const QString &text);

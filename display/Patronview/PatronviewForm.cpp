@@ -122,17 +122,7 @@ void PatronviewForm::clearScreen()
 
 void PatronviewForm::RefreshWaitingList()
 {
-    for (int row = 0; row < m_waitingNames.size(); ++row) {
-        m_waitingNames.at(row)->clear();
-        m_waitingStatuses.at(row)->clear();
-    }
-    m_waitingCount->setText(
-        DisplayPoll::waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
-    const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, kWaitingRows);
-    for (int row = 0; row < rows.size() && row < m_waitingNames.size(); ++row) {
-        m_waitingNames.at(row)->setText(shownName(rows.at(row).PANAME));
-        m_waitingStatuses.at(row)->setText(rows.at(row).CFLAG);
-    }
+    showWaitingList(m_waitingCount, m_waitingNames, m_waitingStatuses);
 }
 
 void PatronviewForm::ShowCompletion()

@@ -142,17 +142,7 @@ void Tfrm_SecondMain::clearScreen()
 
 void Tfrm_SecondMain::RefreshWaitingList()
 {
-    for (int row = 0; row < kWaitingRows; ++row) {
-        m_waitingNames.at(row)->clear();
-        m_waitingStatuses.at(row)->clear();
-    }
-    wlbl25->setText(
-        DisplayPoll::waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
-    const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, kWaitingRows);
-    for (int row = 0; row < rows.size() && row < kWaitingRows; ++row) {
-        m_waitingNames.at(row)->setText(shownName(rows.at(row).PANAME));
-        m_waitingStatuses.at(row)->setText(rows.at(row).CFLAG);
-    }
+    showWaitingList(wlbl25, m_waitingNames, m_waitingStatuses);
 }
 
 void Tfrm_SecondMain::ShowCompletion()
