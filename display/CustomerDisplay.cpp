@@ -10,6 +10,7 @@
 #include "core/ui/FrameMover.h"
 #include "core/ui/MessageCodes.h"
 #include "core/ui/MessagePresenter.h"
+#include "core/widgets/GridLabel.h"
 #include "display/DisplayDatabase.h"
 #include "display/DisplayName.h"
 #include "display/DisplayPoll.h"
@@ -22,6 +23,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcDisplay, "tolvane.display")
@@ -114,9 +116,13 @@ void CustomerDisplay::tmr1Timer()
     if (CheckStateChange()) {
         RefreshWaitingList();
         ShowCompletion();
-    } else if (newDay) {
-        // Yesterday's waiting customers are not today's.
-        RefreshWaitingList();
+    } else {
+        if (newDay) {
+            // Yesterday's waiting customers are not today's.
+            RefreshWaitingList();
+        }
+        if (completionPending())
+            ShowCompletion();
     }
     m_inTick = false;
 }
@@ -140,6 +146,41 @@ bool CustomerDisplay::connectDatabase()
     qry1->setConnectionString(DbConnString);
     qry2->setConnectionString(DbConnString);
     return true;
+}
+
+void CustomerDisplay::startDay()
+{
+    FToday = DisplayPoll::dayText(Clock::now());
+    FVoicePath = VoiceAnnouncer::find();
+}
+
+bool CustomerDisplay::startPoll(QLabel *pharmacyName)
+{
+    if (!connectDatabase())
+        return false;
+    // Completions left from before this start are not announced.
+    DisplayPoll::resetCompletions(qry1, LastStateTime);
+    if (const auto name = DisplayPoll::pharmacyName(qry1))
+        pharmacyName->setText(*name);
+    tmr1->start();
+    return true;
+}
+
+void CustomerDisplay::showWaitingList(QLabel *count, const QList<GridLabel *> &names,
+                                      const QList<GridLabel *> &statuses)
+{
+    const int shown = int(std::min(names.size(), statuses.size()));
+    for (int row = 0; row < shown; ++row) {
+        names.at(row)->clear();
+        statuses.at(row)->clear();
+    }
+    count->setText(
+        DisplayPoll::waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
+    const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, shown);
+    for (int row = 0; row < rows.size() && row < shown; ++row) {
+        names.at(row)->setText(shownName(rows.at(row).PANAME));
+        statuses.at(row)->setText(rows.at(row).CFLAG);
+    }
 }
 
 void CustomerDisplay::announce(const QString &text)

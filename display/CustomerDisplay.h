@@ -9,6 +9,7 @@
 #include <functional>
 
 class AdoQuery;
+class GridLabel;
 class FrameMover;
 class QLabel;
 class QTimer;
@@ -34,7 +35,8 @@ struct TRect;
 //   and, only after a change, the waiting list and the completion. Today is
 //   taken from the clock at every tick: on a new day the change test starts
 //   afresh and the waiting list is read again at once, even before the new
-//   day has a change;
+//   day has a change. A completion that could not be shown
+//   (completionPending) is tried again at the next tick without a change;
 // - the database without login (DisplayDatabase), the announcer
 //   (VoiceAnnouncer), the names as shown (displayName);
 // - the drag handles: a press of any mouse button on a handle moves the
@@ -72,6 +74,9 @@ public:
     bool CheckStateChange();
     virtual void RefreshWaitingList() = 0;
     virtual void ShowCompletion() = 0;
+    // Whether a completion could not be shown and is tried again at the
+    // next tick, with or without a change of the day.
+    virtual bool completionPending() const { return false; }
 
     // Writes Left and Top to Setting.ini [FormSetting] under the form name
     // followed by "_L" and "_T".
@@ -97,6 +102,17 @@ protected:
     // 없습니다." and the end of the program (false); otherwise DbConnString
     // and both query components take the connection string (true).
     bool connectDatabase();
+    // The first activation's shared steps: FToday from the clock and
+    // FVoicePath from the registry (startDay); then the database
+    // (connectDatabase), the start-up reset of completions left from before,
+    // the pharmacy's name into the label (kept as it is when the name cannot
+    // be read) and the timer (startPoll; false when the program ends).
+    void startDay();
+    bool startPoll(QLabel *pharmacyName);
+    // The waiting list of the day: empties the rows, shows the count
+    // ("대기인원 : 0명" when it cannot be read) and the first rows, one for
+    // each pair of name and status texts.
+    void showWaitingList(QLabel *count, const QList<GridLabel *> &names, const QList<GridLabel *> &statuses);
     // Starts the announcer with the text, when names are shown in full and
     // the announcer is installed.
     void announce(const QString &text);

@@ -32,6 +32,16 @@ QString DisplayPoll::clockText(const QDateTime &now)
         .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
+QString DisplayPoll::waitingCountText(const QString &count)
+{
+    return QStringLiteral("대기인원 : ") + count + QStringLiteral("명");
+}
+
+QString DisplayPoll::completionMessage()
+{
+    return QStringLiteral("조제가 완료되었습니다");
+}
+
 QString DisplayPoll::dayText(const QDateTime &now)
 {
     return MonitorTable::dateText(now.date());

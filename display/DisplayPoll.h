@@ -32,6 +32,10 @@ public:
     // The clock: "M월 D일 (요일) 오전|오후 hh:mm" (month and day without leading
     // zeros, the hour of the 12-hour clock and the minutes with two digits).
     static QString clockText(const QDateTime &now);
+    // The waiting count as shown: "대기인원 : " + count + "명".
+    static QString waitingCountText(const QString &count);
+    // The message of a shown completion.
+    static QString completionMessage();
     // The day of a moment as the table keeps it, "YYYYMMDD".
     static QString dayText(const QDateTime &now);
 

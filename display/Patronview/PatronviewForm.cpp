@@ -6,7 +6,7 @@
 #include "core/widgets/GridLabel.h"
 #include "core/widgets/Panel.h"
 #include "core/widgets/RoundedBox.h"
-#include "display/DisplayFonts.h"
+#include "display/DisplayDesign.h"
 #include "display/DisplayPoll.h"
 #include "display/VoiceAnnouncer.h"
 
@@ -15,23 +15,7 @@
 namespace {
 
 const QString kHonorific = QStringLiteral("님");
-const QString kMessage = QStringLiteral("조제가 완료되었습니다");
 const QString kDone = QStringLiteral("(완료)");
-
-QString waitingCountText(const QString &count)
-{
-    return QStringLiteral("대기인원 : ") + count + QStringLiteral("명");
-}
-
-void setColors(QWidget *widget, const QColor &background, const QColor &text = QColor())
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    if (text.isValid())
-        palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -40,7 +24,7 @@ PatronviewForm::PatronviewForm(const PatronviewLayout &layout, QWidget *parent)
 {
     setGeometry(QRect(QPoint(0, 0), layout.clientSize));
     setFixedSize(layout.clientSize);
-    setColors(this, Qt::black);
+    DisplayControls::setColors(this, Qt::black);
 
     m_clock = addText(this, layout.clock);
     m_pharmacy = addText(this, layout.pharmacy);
@@ -76,38 +60,17 @@ PatronviewForm::PatronviewForm(const PatronviewLayout &layout, QWidget *parent)
 
 GridLabel *PatronviewForm::addText(QWidget *parent, const PatronviewLayout::Text &design, bool statusFont)
 {
-    auto *label = new GridLabel(design.text, parent);
-    label->setObjectName(design.name);
-    label->setGeometry(design.place);
-    label->setFont(statusFont ? displayStatusFont(design.pixelSize) : displayTextFont(design.pixelSize));
-    label->setAlignment(design.alignment | Qt::AlignVCenter);
-    label->setWordWrap(design.wordWrap);
-    label->setFrameShape(QFrame::NoFrame);
-    setColors(label, Qt::black, design.color);
-    return label;
+    return DisplayControls::addText(parent, design, Qt::black, statusFont);
 }
 
 RoundedBox *PatronviewForm::addBox(const PatronviewLayout::Box &design)
 {
-    auto *box = new RoundedBox(this);
-    box->setObjectName(design.name);
-    box->setGeometry(design.place);
-    box->setFillColor(Qt::black);
-    box->setBorderColor(QColor(0xC0, 0xC0, 0xC0));
-    box->setBorderWidth(4);
-    box->setRounding(5);
-    box->setInnerMargin(8);
-    return box;
+    return DisplayControls::addBox(this, design, Qt::black);
 }
 
 Panel *PatronviewForm::addPanel(QWidget *parent, const PatronviewLayout::Panel &design)
 {
-    auto *panel = new Panel(parent);
-    panel->setObjectName(design.name);
-    panel->setGeometry(design.place);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setColor(Qt::black);
-    return panel;
+    return DisplayControls::addPanel(parent, design, Qt::black);
 }
 
 void PatronviewForm::addRows(QWidget *parent, const PatronviewLayout::Rows &rows, QList<GridLabel *> &names,
@@ -139,15 +102,8 @@ QLabel *PatronviewForm::clockLabel() const
 
 void PatronviewForm::FirstActivate()
 {
-    FToday = DisplayPoll::dayText(Clock::now());
-    FVoicePath = VoiceAnnouncer::find();
-    if (connectDatabase()) {
-        // Completions left from before this start are not announced.
-        DisplayPoll::resetCompletions(qry1, LastStateTime);
-        if (const auto name = DisplayPoll::pharmacyName(qry1))
-            m_pharmacy->setText(*name);
-        tmr1->start();
-    }
+    startDay();
+    startPoll(m_pharmacy);
     clearScreen();
 }
 
@@ -160,23 +116,13 @@ void PatronviewForm::clearScreen()
     m_bigName->clear();
     m_honorific->clear();
     m_message->clear();
-    m_waitingCount->setText(waitingCountText(QStringLiteral("0")));
+    m_waitingCount->setText(DisplayPoll::waitingCountText(QStringLiteral("0")));
     MonitorTable::setLastStateTime(QString(), QString());
 }
 
 void PatronviewForm::RefreshWaitingList()
 {
-    for (int row = 0; row < m_waitingNames.size(); ++row) {
-        m_waitingNames.at(row)->clear();
-        m_waitingStatuses.at(row)->clear();
-    }
-    m_waitingCount->setText(
-        waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
-    const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, kWaitingRows);
-    for (int row = 0; row < rows.size() && row < m_waitingNames.size(); ++row) {
-        m_waitingNames.at(row)->setText(shownName(rows.at(row).PANAME));
-        m_waitingStatuses.at(row)->setText(rows.at(row).CFLAG);
-    }
+    showWaitingList(m_waitingCount, m_waitingNames, m_waitingStatuses);
 }
 
 void PatronviewForm::ShowCompletion()
@@ -195,7 +141,7 @@ void PatronviewForm::ShowCompletion()
 
     m_bigName->setText(shownName(completed->PANAME));
     m_honorific->setText(kHonorific);
-    m_message->setText(kMessage);
+    m_message->setText(DisplayPoll::completionMessage());
     announce(VoiceAnnouncer::completionText(m_bigName->text(), m_honorific->text(), m_message->text()));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/DisplayDesign.h"
+
 #include <QColor>
 #include <QRect>
 #include <QSize>
@@ -10,33 +12,12 @@
 
 #include <initializer_list>
 
-// The design of one Patronview window: where each box, panel and text lies,
-// its size, font and colour. Places are in the parent's coordinates; font
-// sizes are character heights in pixels.
+// The design of one Patronview window (see DisplayDesign).
 struct PatronviewLayout
 {
-    struct Text
-    {
-        QString name;
-        QRect place;
-        int pixelSize = 0;
-        QColor color;
-        Qt::Alignment alignment = Qt::AlignCenter;
-        QString text; // the design text
-        bool wordWrap = false;
-    };
-    // A plain borderless panel.
-    struct Panel
-    {
-        QString name;
-        QRect place;
-    };
-    // A rounded background box.
-    struct Box
-    {
-        QString name;
-        QRect place;
-    };
+    using Text = DisplayDesign::Text;
+    using Panel = DisplayDesign::Panel;
+    using Box = DisplayDesign::Box;
     // One column of a list: the controls of rows 1, 2, ... from the top.
     struct Column
     {
@@ -62,7 +43,7 @@ struct PatronviewLayout
                      Qt::Alignment alignment = Qt::AlignHCenter, const QString &designText = QString(),
                      bool wordWrap = false)
     {
-        return {QString::fromLatin1(name), place, pixelSize, color, alignment, designText, wordWrap};
+        return DisplayDesign::text(name, place, pixelSize, color, alignment, designText, wordWrap);
     }
     static Column column(std::initializer_list<const char *> names, int left, int width, int pixelSize)
     {

@@ -1,56 +1,8 @@
 #include "PatronviewFixture.h"
 
-#include "core/Unit_Const.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
-#include "core/host/MonitorTable.h"
-#include "core/platform/IniFile.h"
-#include "core/platform/Registry.h"
-#include "core/platform/SystemInfo.h"
 #include "core/widgets/GridLabel.h"
 #include "display/Patronview/PatronviewEntry.h"
 #include "display/Patronview/PatronviewForm.h"
-#include "standins/host/HostDrive.h"
-#include "support/WindowMouse.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-
-const QString PatronviewFixture::kToday = QStringLiteral("20260315");
-const QString PatronviewFixture::kYesterday = QStringLiteral("20260314");
-
-void PatronviewFixture::SetUp()
-{
-    HostDriveTest::SetUp();
-    IniFile hostIni(HostDrive::localPath(drive.root(), HostDrive::iniFile()));
-    ASSERT_TRUE(
-        hostIni.writeString(QStringLiteral("DATAPATH"), QStringLiteral("PATH"), SystemInfo::computerName()));
-    exec(QStringLiteral("INSERT INTO RT_BASE.APT_PHARM (NAME) VALUES ('늘푸른약국')"));
-
-    ASSERT_TRUE(QDir().mkpath(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus"))));
-    const QString folder = drive.path(QStringLiteral("Quellmark/Update"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::link(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_gChime"),
-                            folder + QStringLiteral("/Tessbar_gChime")));
-    ASSERT_TRUE(Registry::writeString(Registry::RootKey::HKEY_CURRENT_USER,
-                                      QStringLiteral("SOFTWARE\\Quellmark\\Update"), QStringLiteral("path"),
-                                      QStringLiteral("C:\\Quellmark\\Update")));
-    qputenv("TOLVANE_VOICE", "off");
-    MonitorTable::setLastStateTime(QString(), QString());
-}
-
-void PatronviewFixture::TearDown()
-{
-    delete form.data();
-    MonitorTable::setLastStateTime(QString(), QString());
-    DbConnString.clear();
-    TOptionSetting = {};
-    DbConnectionPool::closeAll();
-    DbSite::clearEmbedded();
-    qunsetenv("TOLVANE_VOICE");
-}
 
 PatronviewForm *PatronviewFixture::open(int screenSize)
 {
@@ -58,77 +10,19 @@ PatronviewForm *PatronviewFixture::open(int screenSize)
     form = CreatePatronviewForm();
     if (!form)
         return nullptr;
-    form->show();
-    EXPECT_TRUE(WindowMouse::waitUntil([this] { return !form->FFirstActivate; }));
+    EXPECT_TRUE(showWindow(form));
     return form;
 }
 
-void PatronviewFixture::monitor(const QString &serial, const QString &name, const QString &cflag,
-                                const QString &stateTime, const QString &day)
+QStringList shownRows(const QList<GridLabel *> &names, const QList<GridLabel *> &statuses)
 {
-    exec(QStringLiteral(
-             "INSERT INTO RT_PRES.CD_MONITOR (INDATE, PRESERIAL, PANAME, CFLAG, STATE_TIME, FORMNAME)"
-             " VALUES (?, ?, ?, ?, ?, 'FrmPrescriptionEdit')"),
-         {day, serial, name, cflag, stateTime});
-}
-
-void PatronviewFixture::complete(const QString &serial, const QString &stateTime)
-{
-    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0', STATE_TIME = ? WHERE CFLAG = '3'"),
-         {stateTime});
-    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3', STATE_TIME = ? WHERE PRESERIAL = ?"),
-         {stateTime, serial});
-}
-
-void PatronviewFixture::exec(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(database());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    ASSERT_TRUE(query.exec()) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-}
-
-QString PatronviewFixture::row(const QString &serial)
-{
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT CFLAG, STATE_TIME FROM RT_PRES.CD_MONITOR WHERE PRESERIAL = ?"));
-    query.addBindValue(serial);
-    if (!query.exec() || !query.next())
-        return QStringLiteral("missing");
-    return query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
-}
-
-void PatronviewFixture::tick(const QTime &time, const QDate &day)
-{
-    clock.set(QDateTime(day, time));
-    form->tmr1Timer();
-}
-
-void PatronviewFixture::setFormSetting(const QString &key, const QString &value)
-{
-    IniFile settings(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus/Setting.ini")));
-    ASSERT_TRUE(settings.writeString(QStringLiteral("FormSetting"), key, value));
-}
-
-QString PatronviewFixture::formSetting(const QString &key) const
-{
-    return IniFile(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus/Setting.ini")))
-        .readString(QStringLiteral("FormSetting"), key, QStringLiteral("(none)"));
-}
-
-QStringList PatronviewFixture::announcements() const
-{
-    QStringList texts;
-    const QString record = QString::fromUtf8(drive.readFile(QStringLiteral("standins/voice.log")));
-    for (const QString &line : record.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        texts << line.section(QLatin1Char('\t'), 1, 1);
-    return texts;
-}
-
-bool PatronviewFixture::waitForAnnouncements(int count)
-{
-    return WindowMouse::waitUntil([this, count] { return announcements().size() >= count; }, 10000);
+    QStringList rows;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString text = (names.at(i)->text() + QLatin1Char(' ') + statuses.at(i)->text()).trimmed();
+        if (!text.isEmpty())
+            rows << text;
+    }
+    return rows;
 }
 
 namespace {
@@ -136,14 +30,13 @@ namespace {
 QStringList rowsOf(const PatronviewForm *form, int count, GridLabel *(PatronviewForm::*name)(int) const,
                    GridLabel *(PatronviewForm::*status)(int) const)
 {
-    QStringList rows;
+    QList<GridLabel *> names;
+    QList<GridLabel *> statuses;
     for (int i = 0; i < count; ++i) {
-        const QString text =
-            ((form->*name)(i)->text() + QLatin1Char(' ') + (form->*status)(i)->text()).trimmed();
-        if (!text.isEmpty())
-            rows << text;
+        names << (form->*name)(i);
+        statuses << (form->*status)(i);
     }
-    return rows;
+    return shownRows(names, statuses);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Patronview as the main program starts it, on a demo drive: another
-// connection completes a prescription of today, and the display announces
-// it, writes it done and has the announcer speak it into a WAV file.
+// The customer display programs (Patronview, Twinview) as the main program
+// starts them, on a demo drive: another connection completes a prescription
+// of today, and the display announces it, writes it done and has the
+// announcer speak it into a WAV file.
 #include "core/platform/IniFile.h"
 #include "core/platform/SystemInfo.h"
 #include "standins/host/ScopedConnection.h"
@@ -61,10 +62,15 @@ QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values
     return query.exec() && query.next() ? query.value(0) : QVariant();
 }
 
+class DisplayProgram : public ::testing::TestWithParam<const char *>
+{
+};
+
 } // namespace
 
-TEST(PatronviewProgram, AnnouncesACompletionOfTodayAndWritesItDone)
+TEST_P(DisplayProgram, AnnouncesACompletionOfTodayAndWritesItDone)
 {
+    const QString programName = QString::fromLatin1(GetParam());
     if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
         GTEST_SKIP() << "espeak-ng is not installed (scripts/setup.sh installs it)";
     QTemporaryDir dir;
@@ -98,21 +104,21 @@ TEST(PatronviewProgram, AnnouncesACompletionOfTodayAndWritesItDone)
     env.insert(QStringLiteral("TOLVANE_VOICE_DIR"), voice);
     env.remove(QStringLiteral("TOLVANE_VOICE"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvane.*.debug=true;qt.qpa.*=false"));
-    QProcess patronview;
-    patronview.setProcessEnvironment(env);
-    patronview.setProcessChannelMode(QProcess::MergedChannels);
+    QProcess display;
+    display.setProcessEnvironment(env);
+    display.setProcessChannelMode(QProcess::MergedChannels);
     // The program of the demo drive, run from a copy under a name of its own:
     // a main program started meanwhile by another test stops the first
-    // process whose name holds "Patronview", whichever it is.
+    // process whose name holds the program's, whichever it is.
     const QString program = dir.filePath(QStringLiteral("display-under-test"));
-    ASSERT_TRUE(QFile::copy(drive + QStringLiteral("/RT4400V6/Contents/TolvanePlus/Patronview"), program));
-    patronview.start(program, {});
-    ASSERT_TRUE(patronview.waitForStarted());
-    const auto stop = qScopeGuard([&patronview] {
-        patronview.kill();
-        patronview.waitForFinished();
+    ASSERT_TRUE(QFile::copy(drive + QStringLiteral("/RT4400V6/Contents/TolvanePlus/") + programName, program));
+    display.start(program, {});
+    ASSERT_TRUE(display.waitForStarted());
+    const auto stop = qScopeGuard([&display, &programName] {
+        display.kill();
+        display.waitForFinished();
         if (::testing::Test::HasFailure())
-            std::cerr << "Patronview's log:\n" << patronview.readAll().toStdString();
+            std::cerr << programName.toStdString() << "'s log:\n" << display.readAll().toStdString();
     });
     ASSERT_TRUE(WindowMouse::waitUntil(
         [&] {
@@ -176,3 +182,8 @@ TEST(PatronviewProgram, AnnouncesACompletionOfTodayAndWritesItDone)
     EXPECT_GT(seconds, 1.0);
     EXPECT_LT(seconds, 15.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, DisplayProgram, ::testing::Values("Patronview", "Twinview"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });

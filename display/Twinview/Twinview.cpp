@@ -1,0 +1,11 @@
+// Twinview: the customer display on a counter's second monitor. The main
+// program starts it without arguments and stops it by ending its process.
+#include "display/Twinview/TwinviewEntry.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return RunTwinview(app);
+}

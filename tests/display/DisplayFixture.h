@@ -1,0 +1,67 @@
+#pragma once
+
+#include "support/FakeClock.h"
+#include "support/HostDriveTest.h"
+#include "support/ScriptedMessagePresenter.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <ostream>
+
+class CustomerDisplay;
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{';
+    for (const QString &s : list)
+        *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
+
+// The customer displays' tests: a host drive with a day of the monitor table (15 March 2026), the
+// pharmacy's name, this PC as the database server of the host INI and the
+// voice announcer stand-in of the build where the registry names it (it
+// only records, TOLVANE_VOICE=off). The clock stands still until a test
+// moves it.
+class DisplayFixture : public HostDriveTest
+{
+protected:
+    static const QString kToday;     // "20260315"
+    static const QString kYesterday; // "20260314"
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the window as the program does and waits for its first activation.
+    bool showWindow(CustomerDisplay *display);
+
+    // A row of the monitor table.
+    void monitor(const QString &serial, const QString &name, const QString &cflag, const QString &stateTime,
+                 const QString &day = kToday);
+    // The completion button of a counter PC: every '3' row to '0', then the
+    // row to '3', both at the time.
+    void complete(const QString &serial, const QString &stateTime);
+    void exec(const QString &sql, const QVariantList &values = {});
+    // "CFLAG STATE_TIME" of a row.
+    QString row(const QString &serial);
+    // A tick of the window with the clock at the time of the day.
+    void tick(const QTime &time, const QDate &day = QDate(2026, 3, 15));
+
+    // A setting of the program folder's Setting.ini [FormSetting].
+    void setFormSetting(const QString &key, const QString &value);
+    QString formSetting(const QString &key) const;
+    // The texts the announcer has recorded, in order.
+    QStringList announcements() const;
+    // Waits until the announcer has recorded `count` texts.
+    bool waitForAnnouncements(int count);
+
+    FakeClock clock{QDateTime(QDate(2026, 3, 15), QTime(10, 0, 0))};
+    ScriptedMessagePresenter messages;
+    QPointer<CustomerDisplay> window;
+};

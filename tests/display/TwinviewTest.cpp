@@ -1,0 +1,322 @@
+// Twinview's window under the offscreen platform: the customer card of each
+// completion and its formats, the waiting list of six, a card that cannot be
+// read yet, masking, the new day, the place on the second monitor.
+#include "DisplayFixture.h"
+#include "PatronviewFixture.h"
+
+#include "core/Unit_Const.h"
+#include "core/platform/IniFile.h"
+#include "core/widgets/GridLabel.h"
+#include "display/DisplayPoll.h"
+#include "display/Twinview/TwinviewEntry.h"
+#include "display/Twinview/Unit_SecondMain.h"
+#include "support/FakeScreens.h"
+#include "support/WindowMouse.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TwinviewTest : public DisplayFixture
+{
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        monitor(QStringLiteral("20260315000001"), QStringLiteral("김하나"), QStringLiteral("1"),
+                QStringLiteral("09:10:00"));
+        monitor(QStringLiteral("20260315000002"), QStringLiteral(" 이두리 "), QStringLiteral("2"),
+                QStringLiteral("09:20:30"));
+        monitor(QStringLiteral("20260315000003"), QStringLiteral("박세나"), QStringLiteral("1"),
+                QStringLiteral("09:15:00"));
+        header(QStringLiteral("20260315000001"), QStringLiteral("김하나"), QStringLiteral("8501011234567"),
+               {3000, 12500, 1000, 3700, 8800, 999});
+        header(QStringLiteral("20260315000002"), QStringLiteral(" 이두리 "), QStringLiteral("9203152234567"),
+               {0, 5000, 0, 1500, QVariant(), 1234567});
+    }
+
+    // The prescription header: S_PREP, PRICE_T, DRUG_T4, PRICE_P, PRICE_C, S_FASTMON.
+    void header(const QString &serial, const QString &name, const QString &panum, const QVariantList &amounts)
+    {
+        exec(QStringLiteral("INSERT INTO RT_PRES.PS_MAIN (PRESERIAL, INDATE, PANAME, PANUM, S_PREP, PRICE_T,"
+                            " DRUG_T4, PRICE_P, PRICE_C, S_FASTMON) VALUES (?, '20260315', ?, ?, ?, ?, ?, ?, ?, ?)"),
+             QVariantList{serial, name, panum} + amounts);
+    }
+
+    Tfrm_SecondMain *open()
+    {
+        form = CreateTwinviewForm();
+        EXPECT_TRUE(showWindow(form));
+        return form;
+    }
+
+    // The card's five values and the message.
+    QStringList card() const
+    {
+        return {form->cardName()->text(),  form->cardBirth()->text(),    form->cardTotal()->text(),
+                form->cardClaim()->text(), form->cardOwnShare()->text(), form->message()->text()};
+    }
+    QStringList waitingRows() const
+    {
+        QList<GridLabel *> names;
+        QList<GridLabel *> statuses;
+        for (int i = 0; i < Tfrm_SecondMain::kWaitingRows; ++i) {
+            names << form->waitingName(i);
+            statuses << form->waitingStatus(i);
+        }
+        return shownRows(names, statuses);
+    }
+
+    QPointer<Tfrm_SecondMain> form;
+};
+
+const QString kDone = QStringLiteral("조제가 완료되었습니다");
+
+} // namespace
+
+TEST_F(TwinviewTest, TheStartClearsTheScreenShowsThePharmacyAndStartsThePoll)
+{
+    monitor(QStringLiteral("20260314000009"), QStringLiteral("최일곱"), QStringLiteral("3"),
+            QStringLiteral("18:40:00"), kYesterday);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(form->objectName(), QStringLiteral("frm_SecondMain"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("고객화면"));
+    EXPECT_EQ(form->geometry(), QRect(0, 0, 1023, 760));
+    EXPECT_EQ(form->pharmacyName()->text(), QStringLiteral("늘푸른약국"));
+    EXPECT_TRUE(form->tmr1->isActive());
+    EXPECT_EQ(form->tmr1->interval(), 2000);
+    // Left from before the start: back to '0' with the empty time.
+    EXPECT_EQ(row(QStringLiteral("20260314000009")), QStringLiteral("0 "));
+    // The count stays empty until the first change of the day is seen.
+    EXPECT_TRUE(form->waitingCount()->text().isEmpty());
+    for (const QString &text : card())
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+
+    tick(QTime(10, 0, 0));
+    EXPECT_EQ(form->clock()->text(), QStringLiteral("3월 15일 (일) 오전 10:00"));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 3명"));
+    EXPECT_EQ(waitingRows(), (QStringList{QStringLiteral("김하나 (접수)"), QStringLiteral("이두리 (조제)"),
+                                          QStringLiteral("박세나 (접수)")}));
+}
+
+// The card of each completion replaces the one before: the birth year and
+// sex from PANUM, the amounts by the dispensing fee part, "#,##0".
+TEST_F(TwinviewTest, TheCardShowsEachCompletionInItsFormats)
+{
+    header(QStringLiteral("20260315000003"), QStringLiteral("박세나"), QStringLiteral("0107073000000"),
+           {2000, 5000, 0, QVariant(), QVariant(), 0});
+    monitor(QStringLiteral("20260315000004"), QStringLiteral("오하늘"), QStringLiteral("1"),
+            QStringLiteral("09:30:00"));
+    header(QStringLiteral("20260315000004"), QStringLiteral("오하늘"), QStringLiteral("0512314000000"),
+           {1, 1234.5, 0.4, 999.6, 70000, 0});
+    struct Case
+    {
+        const char *serial;
+        QStringList card;
+    };
+    const Case cases[] = {
+        // A man; a fee part: PRICE_T + DRUG_T4 and PRICE_P + DRUG_T4.
+        {"20260315000001",
+         {QStringLiteral("김하나"), QStringLiteral("85년생 (남)"), QStringLiteral("13,500"),
+          QStringLiteral("8,800"), QStringLiteral("4,700"), kDone}},
+        // A woman, trimmed; no fee part: S_FASTMON twice; no claim shows 0.
+        {"20260315000002",
+         {QStringLiteral("이두리"), QStringLiteral("92년생 (여)"), QStringLiteral("1,234,567"),
+          QStringLiteral("0"), QStringLiteral("1,234,567"), kDone}},
+        // A man of the 2000s ('3') without an own share.
+        {"20260315000003",
+         {QStringLiteral("박세나"), QStringLiteral("01년생 (남)"), QStringLiteral("5,000"),
+          QStringLiteral("0"), QStringLiteral("0"), kDone}},
+        // A woman of the 2000s ('4'); amounts rounded to whole won.
+        {"20260315000004",
+         {QStringLiteral("오하늘"), QStringLiteral("05년생 (여)"), QStringLiteral("1,235"),
+          QStringLiteral("70,000"), QStringLiteral("1,000"), kDone}},
+    };
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    int second = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.serial);
+        const QString serial = QString::fromLatin1(c.serial);
+        const QString time = QTime(10, 0, second).toString(QStringLiteral("HH:mm:ss"));
+        complete(serial, time);
+        tick(QTime(10, 0, second + 1));
+        EXPECT_EQ(card(), c.card);
+        EXPECT_EQ(row(serial), QStringLiteral("0 ") + QTime(10, 0, second + 1).toString(QStringLiteral("HH:mm:ss")));
+        ASSERT_TRUE(waitForAnnouncements(second / 2 + 1));
+        EXPECT_EQ(announcements().last(), c.card.first() + QStringLiteral(" 님, ") + kDone);
+        second += 2;
+    }
+    // The list lost each completed customer.
+    EXPECT_TRUE(waitingRows().isEmpty());
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 0명"));
+}
+
+TEST_F(TwinviewTest, SevenWaitingCustomersCountSevenAndListTheFirstSix)
+{
+    for (int n = 4; n <= 7; ++n)
+        monitor(QStringLiteral("2026031500000%1").arg(n), QStringLiteral("손님%1").arg(n), QStringLiteral("1"),
+                QStringLiteral("09:4%1:00").arg(n));
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 7명"));
+    EXPECT_EQ(waitingRows(), (QStringList{QStringLiteral("김하나 (접수)"), QStringLiteral("이두리 (조제)"),
+                                          QStringLiteral("박세나 (접수)"), QStringLiteral("손님4 (접수)"),
+                                          QStringLiteral("손님5 (접수)"), QStringLiteral("손님6 (접수)")}));
+    EXPECT_EQ(form->findChild<GridLabel *>(QStringLiteral("wlbl24")), form->waitingName(5));
+    EXPECT_EQ(form->findChild<GridLabel *>(QStringLiteral("wlbl32")), form->waitingStatus(5));
+}
+
+// A completion whose header cannot be read is not lost: its row stays in
+// state '3', the card keeps the customer before, and it is shown, announced
+// and written done at the first tick that reads it, without a further change.
+TEST_F(TwinviewTest, ACardThatCannotBeReadIsShownAtTheNextTick)
+{
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    ASSERT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    complete(QStringLiteral("20260315000003"), QStringLiteral("10:00:03"));
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("3 10:00:03"));
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
+    EXPECT_EQ(form->cardTotal()->text(), QStringLiteral("13,500"));
+    EXPECT_TRUE(form->completionPending());
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("3 10:00:03"));
+
+    // The header arrives: no change of the day is needed.
+    header(QStringLiteral("20260315000003"), QStringLiteral("박세나"), QStringLiteral("0107074000000"),
+           {0, 0, 0, 0, 0, 4200});
+    tick(QTime(10, 0, 8));
+    EXPECT_EQ(card(), (QStringList{QStringLiteral("박세나"), QStringLiteral("01년생 (여)"),
+                                   QStringLiteral("4,200"), QStringLiteral("0"), QStringLiteral("4,200"), kDone}));
+    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("0 10:00:08"));
+    EXPECT_FALSE(form->completionPending());
+    ASSERT_TRUE(waitForAnnouncements(2));
+    EXPECT_EQ(announcements().last(), QStringLiteral("박세나 님, ") + kDone);
+    // A failed statement is the same as a missing row.
+    exec(QStringLiteral("ALTER TABLE RT_PRES.PS_MAIN RENAME TO PS_MAIN_AWAY"));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:09"));
+    tick(QTime(10, 0, 10));
+    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("3 10:00:09"));
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("박세나"));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements().size(), 2);
+}
+
+TEST_F(TwinviewTest, MaskedNamesAreNotAnnounced)
+{
+    setFormSetting(QStringLiteral("FontDisplay"), QStringLiteral("1"));
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(form->FFullName);
+    tick(QTime(10, 0, 0));
+    EXPECT_EQ(waitingRows(), (QStringList{QStringLiteral("김하□ (접수)"), QStringLiteral("이두□ (조제)"),
+                                          QStringLiteral("박세□ (접수)")}));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("이두□"));
+    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:02"));
+    QTest::qWait(300);
+    EXPECT_TRUE(announcements().isEmpty());
+}
+
+// The date is taken at every tick: after midnight the count and the list are
+// the new day's, and its changes are seen.
+TEST_F(TwinviewTest, AtMidnightTheNewDayStartsAfresh)
+{
+    ASSERT_TRUE(open());
+    tick(QTime(23, 59, 50));
+    ASSERT_EQ(waitingRows().size(), 3);
+
+    const QDate next(2026, 3, 16);
+    tick(QTime(0, 0, 2), next);
+    EXPECT_EQ(form->FToday, QStringLiteral("20260316"));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 0명"));
+    EXPECT_TRUE(waitingRows().isEmpty());
+
+    monitor(QStringLiteral("20260316000001"), QStringLiteral("새날"), QStringLiteral("1"),
+            QStringLiteral("00:00:05"), QStringLiteral("20260316"));
+    header(QStringLiteral("20260316000001"), QStringLiteral("새날"), QStringLiteral("7707071000000"),
+           {0, 0, 0, 0, 0, 3000});
+    tick(QTime(0, 0, 6), next);
+    EXPECT_EQ(waitingRows(), QStringList{QStringLiteral("새날 (접수)")});
+    complete(QStringLiteral("20260316000001"), QStringLiteral("00:00:07"));
+    tick(QTime(0, 0, 8), next);
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("새날"));
+    EXPECT_EQ(form->cardBirth()->text(), QStringLiteral("77년생 (남)"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+}
+
+TEST_F(TwinviewTest, TheWindowIsMaximisedOnTheSecondMonitorElseAtItsSavedPlace)
+{
+    {
+        FakeScreens screens(
+            {FakeScreens::screen({0, 0, 1920, 1080}, true), FakeScreens::screen({1920, 0, 1280, 1024})});
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_EQ(form->x(), 1920);
+        // Destroying the window writes its place.
+        delete form.data();
+        EXPECT_EQ(formSetting(QStringLiteral("frm_SecondMain_L")), QStringLiteral("1920"));
+    }
+    setFormSetting(QStringLiteral("frm_SecondMain_L"), QStringLiteral("-1"));
+    setFormSetting(QStringLiteral("frm_SecondMain_T"), QStringLiteral("-1"));
+    FakeScreens screens({FakeScreens::screen({0, 0, 1920, 1080}, true)});
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(form->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(form->geometry(), QRect(0, 0, 1023, 760));
+    // Closing by a double-click on the pharmacy name writes the place.
+    form->move(40, 30);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QTest::mouseDClick(form->pharmacyName(), Qt::LeftButton);
+    ASSERT_TRUE(WindowMouse::waitUntil([this] { return form.isNull(); }));
+    EXPECT_EQ(formSetting(QStringLiteral("frm_SecondMain_L")), QStringLiteral("40"));
+    EXPECT_EQ(formSetting(QStringLiteral("frm_SecondMain_T")), QStringLiteral("30"));
+
+    setFormSetting(QStringLiteral("frm_SecondMain_T"), QStringLiteral("-5"));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(form->pos(), QPoint(40, 0));
+}
+
+// A demo day on the window, grabbed to a picture: every text fits its
+// place in the display fonts.
+TEST_F(TwinviewTest, ADemoDayFitsTheWindow)
+{
+    for (int n = 4; n <= 7; ++n)
+        monitor(QStringLiteral("2026031500000%1").arg(n), QStringLiteral("남궁%1솔").arg(QChar(0xBBFC + n)),
+                QStringLiteral("2"), QStringLiteral("09:4%1:00").arg(n));
+    ASSERT_TRUE(open());
+    tick(QTime(13, 5, 0));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("13:05:01"));
+    tick(QTime(13, 5, 2));
+    ASSERT_EQ(form->cardName()->text(), QStringLiteral("이두리"));
+    for (const GridLabel *label : form->findChildren<GridLabel *>()) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        const QFontMetrics metrics(label->font());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString() << " " << label->text().toStdString();
+    }
+    EXPECT_EQ(form->cardOwnShare()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(form->clock()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    const QPixmap picture = form->grab();
+    // The card's captions on sky blue inside their black line.
+    const auto *caption = form->findChild<GridLabel *>(QStringLiteral("wlbl1"));
+    const QPoint corner = caption->mapTo(form, QPoint(0, 0));
+    const QImage image = picture.toImage();
+    EXPECT_EQ(image.pixelColor(corner + QPoint(4, 4)), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(image.pixelColor(corner), QColor(Qt::black));
+    const QString out = QStringLiteral(TOLVANE_BIN_DIR "/../screenshots");
+    QDir().mkpath(out);
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/Twinview.png")));
+}
