@@ -11,6 +11,7 @@
 #include "panels/frm_FindCustomer.h"
 #include "panels/frm_Main_Sub.h"
 #include "panels/frm_Manage.h"
+#include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
 
 void LinkBarWindows()
@@ -76,4 +77,9 @@ void LinkBarWindows()
         if (frm_CardCash)
             frm_CardCash->LoadPayment(Mode);
     };
+
+    // The approval history.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_Approval"),
+        {FormOpen_Approval, [] { return static_cast<QWidget *>(frm_Approval.data()); }});
 }
