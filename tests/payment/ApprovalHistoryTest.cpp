@@ -173,6 +173,13 @@ TEST_F(ApprovalHistoryTest, ACancellationFromTheHistoryCancelsTheClickedRowOnce)
     EXPECT_EQ(listed(h->sqlAppr_Num, "PRESERIAL"), QStringList{P3});
     EXPECT_EQ(listed(h->sqlCancel_Num, "PRESERIAL, APPROVAL_MONEY, GUBUN"),
               (QStringList{P2 + "\t3000\t카드결제", P1 + "\t15500\t카드결제"}));
+
+    // Payable again: an approval in the card panel refreshes the shown history.
+    messages.clear();
+    select(P1);
+    QTest::mouseClick(panel()->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{"정상 승인되었습니다."});
+    EXPECT_EQ(listed(h->sqlAppr_Num, "PRESERIAL, APPROVAL_MONEY"), (QStringList{P3 + "\t4500", P1 + "\t12500"}));
 }
 
 TEST_F(ApprovalHistoryTest, TheDialogOffersACancelOnlyForACardApprovalOrACashReceipt)
