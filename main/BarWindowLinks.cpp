@@ -11,6 +11,7 @@
 #include "panels/frm_FindCustomer.h"
 #include "panels/frm_Main_Sub.h"
 #include "panels/frm_Manage.h"
+#include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
 #include "panels/frm_ImageView.h"
 #include "panels/frm_TakeMedi.h"
@@ -90,4 +91,9 @@ void LinkBarWindows()
         if (frm_TakeMedi)
             frm_TakeMedi->BuildGuidance();
     };
+
+    // The approval history.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_Approval"),
+        {FormOpen_Approval, [] { return static_cast<QWidget *>(frm_Approval.data()); }});
 }

@@ -17,6 +17,7 @@
 #include "panels/frm_Button.h"
 #include "payment/CardCashStatements.h"
 #include "payment/CardNumberMask.h"
+#include "payment/Unit_Approval.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1053,6 +1054,7 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
         return;
     if (frm_Main_List && frm_Main_List->isVisible())
         frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    RefreshShownApprovals();
     if (!card) {
         chk1->setChecked(false);
         if (print && frm_Button)

@@ -1,0 +1,284 @@
+#include "payment/Unit_ApprCancel.h"
+
+#include "core/FormatFloat.h"
+#include "core/Unit_Common.h"
+#include "core/Unit_Const.h"
+#include "core/Unit_Module.h"
+#include "core/Unit_MsgBox.h"
+#include "core/host/AnsiText.h"
+#include "core/ui/DialogPresenter.h"
+#include "core/widgets/GlowButton.h"
+#include "core/widgets/GridLabel.h"
+#include "core/widgets/WordingPicture.h"
+#include "panels/Unit_Main_List.h"
+#include "payment/CardNumberMask.h"
+#include "payment/PaymentRequestText.h"
+#include "payment/Unit_Approval.h"
+#include "payment/Unit_CardCash.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+namespace {
+
+// The label grounds of the payment forms, 15135487 and 8410912 as BGR.
+const QColor kLightGround(0xFF, 0xF3, 0xE6);
+const QColor kDarkGround(0x20, 0x58, 0x80);
+
+void processNonInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+GridLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                     const QColor &ground, const QColor &ink)
+{
+    auto *label = new GridLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAccessibleName(text);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette look = label->palette();
+    look.setColor(QPalette::Window, ground);
+    look.setColor(QPalette::WindowText, ink);
+    label->setPalette(look);
+    return label;
+}
+
+QLineEdit *makeBox(QWidget *parent, const char *name, const QString &wording, const QRect &place)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(wording);
+    box->setGeometry(place);
+    box->setAlignment(Qt::AlignCenter);
+    box->setReadOnly(true);
+    return box;
+}
+
+GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place)
+{
+    auto *button = new GlowButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setCursor(Qt::PointingHandCursor);
+    setWordingPictures(button, wording, place.height() > 40 ? 16 : 13);
+    return button;
+}
+
+void setLook(QLineEdit *box, const QColor &ink)
+{
+    QFont font = box->font();
+    font.setBold(true);
+    box->setFont(font);
+    QPalette look = box->palette();
+    look.setColor(QPalette::Text, ink);
+    box->setPalette(look);
+}
+
+QString slashed(const QString &ymd)
+{
+    return ymd.mid(0, 4) + QLatin1Char('/') + ymd.mid(4, 2) + QLatin1Char('/') + ymd.mid(6, 2);
+}
+
+} // namespace
+
+Tfrm_ApprCancel::Tfrm_ApprCancel(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frm_ApprCancel"));
+    setWindowTitle(QStringLiteral("결제취소"));
+    setFixedSize(363, 216);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    wlbl7 = makeLabel(this, "wlbl7", QStringLiteral("고 객 명"), {20, 17, 151, 24}, kLightGround, Qt::black);
+    edt_name = makeBox(this, "edt_name", QStringLiteral("고객명"), {20, 43, 151, 24});
+    wlbl2 = makeLabel(this, "wlbl2", QStringLiteral("승인일자"), {177, 17, 151, 24}, kLightGround, Qt::black);
+    edt_date = makeBox(this, "edt_date", QStringLiteral("승인일자"), {177, 43, 151, 24});
+    wlbl10 = makeLabel(this, "wlbl10", QStringLiteral("결 제 금 액"), {20, 81, 201, 24}, kDarkGround, Qt::white);
+    edt_Total = makeBox(this, "edt_Total", QStringLiteral("결제금액"), {20, 106, 201, 24});
+    wlbl1 = makeLabel(this, "wlbl1", QStringLiteral("카 드 번 호"), {20, 134, 201, 24}, kDarkGround, Qt::white);
+    edt_CardNum = makeBox(this, "edt_CardNum", QStringLiteral("카 드 번 호"), {20, 159, 201, 24});
+    btn3 = makeButton(this, "btn3", QStringLiteral("카드읽기"), {227, 145, 100, 30});
+    btn_Card = makeButton(this, "btn_Card", QStringLiteral("카드취소"), {227, 85, 100, 54});
+    btn_cash = makeButton(this, "btn_cash", QStringLiteral("현금취소"), {227, 85, 100, 54});
+    edt_Track2 = new QLineEdit(this);
+    edt_Track2->setObjectName(QStringLiteral("edt_Track2"));
+    edt_Track2->setEchoMode(QLineEdit::NoEcho);
+    edt_Track2->hide();
+    setLook(edt_CardNum, Qt::blue);
+
+    // A number typed by hand is no longer the read one.
+    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_readNumber.clear(); });
+    connect(btn3, &QAbstractButton::clicked, this, &Tfrm_ApprCancel::btn3Click);
+    connect(btn_Card, &QAbstractButton::clicked, this, [this] { btn_CardClick(btn_Card); });
+    connect(btn_cash, &QAbstractButton::clicked, this, [this] { btn_CardClick(btn_cash); });
+}
+
+Tfrm_ApprCancel::~Tfrm_ApprCancel() = default;
+
+void Tfrm_ApprCancel::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!FFirstShow)
+        return;
+    FFirstShow = false;
+    ApplyControlStyleToComponents(this);
+    for (QLineEdit *box : {edt_name, edt_date, edt_Total, edt_CardNum}) {
+        QFont font = box->font();
+        font.setBold(true);
+        box->setFont(font);
+    }
+    LoadApproval();
+}
+
+void Tfrm_ApprCancel::LoadApproval()
+{
+    ClearCardCashRecord(FApproval);
+    FApproval.PRESERIAL = FPreSerial;
+    FApproval.INDATE = FInDate;
+    FApproval.CUSCODE = FCusCode;
+    for (QLineEdit *box : {edt_Total, edt_CardNum, edt_Track2, edt_name, edt_date})
+        box->clear();
+    m_readNumber.clear();
+    LoadCardCashRecord(FCusCode, FInDate, FPreSerial, FApproval);
+
+    const QString kind = FApproval.APPR_GUBUN.trimmed();
+    if (kind == QLatin1String("1")) {
+        wlbl1->setText(QStringLiteral("카 드 번 호"));
+        btn_Card->show();
+        btn_cash->hide();
+        edt_CardNum->setReadOnly(true);
+        edt_date->setText(FApproval.pAUDATE);
+        edt_Total->setText(FormatFloat(QStringLiteral("#,##0"), double(FApproval.pTRADEAMT) + FApproval.pTAXAMT));
+        btn_Card->setFocus();
+    } else if (kind == QLatin1String("2")) {
+        wlbl1->setText(QStringLiteral("개인인식번호"));
+        btn_Card->hide();
+        btn_cash->show();
+        edt_CardNum->setText(FApproval.nCHKNOGBN);
+        edt_CardNum->setReadOnly(false);
+        edt_date->setText(FApproval.nAUDATE);
+        edt_Total->setText(FormatFloat(QStringLiteral("#,##0"), double(FApproval.nSUPAMT) + FApproval.nVATAMT));
+        btn_cash->setFocus();
+    }
+    wlbl1->setAccessibleName(wlbl1->text());
+    edt_CardNum->setAccessibleName(wlbl1->text());
+    // Only a live card approval or cash receipt has anything to cancel.
+    const bool cancellable = kind == QLatin1String("1") || kind == QLatin1String("2");
+    btn_Card->setEnabled(cancellable);
+    btn_cash->setEnabled(cancellable);
+    edt_date->setText(slashed(edt_date->text()));
+    edt_name->setText(FPaName);
+}
+
+void Tfrm_ApprCancel::setBusy(bool busy)
+{
+    m_busy = busy;
+    btn3->setEnabled(!busy && !m_cancelled);
+    const QString kind = FApproval.APPR_GUBUN.trimmed();
+    const bool cancellable = !m_cancelled && (kind == QLatin1String("1") || kind == QLatin1String("2"));
+    btn_Card->setEnabled(!busy && cancellable);
+    btn_cash->setEnabled(!busy && cancellable);
+}
+
+void Tfrm_ApprCancel::btn3Click()
+{
+    if (m_busy || m_cancelled)
+        return;
+    setBusy(true);
+    readCard();
+    setBusy(false);
+}
+
+void Tfrm_ApprCancel::readCard()
+{
+    edt_CardNum->setText(QStringLiteral("카드를 읽어주세요"));
+    setLook(edt_CardNum, Qt::red);
+    edt_Track2->clear();
+    m_readNumber.clear();
+    processNonInput();
+    const QString read = AnsiText::toAnsi(callCardRead().value_or(QString()));
+    edt_CardNum->clear();
+    setLook(edt_CardNum, Qt::blue);
+    const qsizetype separator = read.indexOf(QLatin1Char('='));
+    if (separator >= 0) {
+        edt_Track2->setText(read.mid(separator));
+        m_readNumber = read.left(separator);
+        edt_CardNum->setText(maskedCardNumber(m_readNumber));
+        processNonInput();
+        if (btn_Card->isVisible())
+            btn_Card->setFocus();
+    }
+    processNonInput();
+}
+
+void Tfrm_ApprCancel::btn_CardClick(GlowButton *Sender)
+{
+    if (m_busy || m_cancelled || (Sender != btn_Card && Sender != btn_cash))
+        return;
+    const QString kind = FApproval.APPR_GUBUN.trimmed();
+    if (kind != QLatin1String(Sender == btn_Card ? "1" : "2"))
+        return;
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    cancel(Sender);
+}
+
+void Tfrm_ApprCancel::cancel(GlowButton *Sender)
+{
+    const bool card = Sender == btn_Card;
+    const QString comCode = TPharmSetting.COMCODE.trimmed();
+    QStringList fields;
+    if (card) {
+        if (m_readNumber.isEmpty() || edt_Track2->text().isEmpty())
+            readCard();
+        if (m_readNumber.isEmpty() || edt_Track2->text().isEmpty())
+            return;
+        fields = PaymentRequestText::cancelCard(FApproval, m_readNumber.trimmed(), edt_Track2->text().trimmed(),
+                                                comCode);
+    } else {
+        if (edt_CardNum->text().isEmpty()) {
+            ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해 주세요."),
+                        QString(), 3);
+            return;
+        }
+        fields = PaymentRequestText::cancelCash(FApproval, comCode);
+    }
+    const QString request = PaymentRequestText::join(fields);
+    const std::optional<bool> done = card ? callCardWork(0, request) : callCashWork(0, request);
+    if (!done.value_or(false))
+        return;
+    // Cancelled: nothing more is sent from this dialog.
+    m_cancelled = true;
+
+    processNonInput();
+    ShowUserMsg(QString(), QStringLiteral("정상 취소 되었습니다."), QString(), 5);
+    if (frm_Main_List && frm_Main_List->isVisible())
+        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    if (frm_CardCash && frm_CardCash->isVisible())
+        frm_CardCash->LoadPayment(QStringLiteral("Y"));
+    if (frm_Approval)
+        frm_Approval->RefreshApprovals(QString(), QString());
+    accept();
+}
+
+void FormOpen_ApprCancel(const QPoint &Origin, const QString &PRESERIAL, const QString &INDATE,
+                         const QString &CUSCODE, const QString &PANAME)
+{
+    auto *dialog = new Tfrm_ApprCancel();
+    dialog->move(Origin + QPoint(100, 170));
+    dialog->FPreSerial = PRESERIAL;
+    dialog->FInDate = INDATE;
+    dialog->FCusCode = CUSCODE;
+    dialog->FPaName = PANAME;
+    dialog->FFirstShow = true;
+    execDialog(dialog);
+    delete dialog;
+}
