@@ -99,7 +99,7 @@ void Tfrm_Button::createControls()
     inner->addWidget(grp1);
     pnl1->installEventFilter(this);
 
-    struct Spec
+    struct ButtonLayout
     {
         GlowButton **button;
         const char *name;
@@ -107,7 +107,7 @@ void Tfrm_Button::createControls()
         QRect place;
         bool state;
     };
-    const Spec specs[] = {
+    const ButtonLayout layouts[] = {
         {&btnComp, "btnComp", "조제완료", {6, 13, 100, 50}, true},
         {&btnProg, "btnProg", "조제시작", {6, 13, 100, 50}, true},
         {&btn1, "btn1", "라벨출력", {6, 65, 100, 30}, false},
@@ -120,8 +120,8 @@ void Tfrm_Button::createControls()
         {&btn8, "btn8", "", {6, 289, 100, 30}, false},
         {&btn9, "btn9", "", {6, 321, 100, 30}, false},
     };
-    for (const Spec &spec : specs) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const ButtonLayout &layout : layouts) {
+        const QString name = QString::fromLatin1(layout.name);
         GlowButton *button = nullptr;
         if (name == QLatin1String("btn1"))
             button = new LinkedButton(grp1, [] { return bool(ActionBarLinks.PrintLabels); });
@@ -130,14 +130,14 @@ void Tfrm_Button::createControls()
         else
             button = new GlowButton(grp1);
         button->setObjectName(name);
-        button->setGeometry(spec.place);
-        setWordingPictures(button, QString::fromUtf8(spec.wording), spec.state ? 22 : 13);
-        const QColor color = spec.state ? kStateColor : kPrintColor;
-        const QColor mirror = spec.state ? kStateMirror : kPrintMirror;
+        button->setGeometry(layout.place);
+        setWordingPictures(button, QString::fromUtf8(layout.wording), layout.state ? 22 : 13);
+        const QColor color = layout.state ? kStateColor : kPrintColor;
+        const QColor mirror = layout.state ? kStateMirror : kPrintMirror;
         button->setColors(GlowButton::State::Normal, {color, color, mirror, mirror});
         button->setColors(GlowButton::State::Disabled, {QColor(238, 238, 238), QColor(238, 238, 238),
                                                         QColor(226, 226, 226), QColor(226, 226, 226)});
-        *spec.button = button;
+        *layout.button = button;
     }
     // Shown by the screen mode at the first show.
     btnComp->hide();

@@ -130,20 +130,20 @@ void Tfrm_Main_Sub::createControls()
         {&edt_Cus4, &btn_Cus4, "edt_Cus4", "btn_Cus4", "lbl4", "청구참고사항", Note::Claim},
     };
     int row = 0;
-    for (const auto &spec : rows) {
-        const QString text = QString::fromUtf8(spec.caption);
+    for (const auto &entry : rows) {
+        const QString text = QString::fromUtf8(entry.caption);
         auto *edit = new QLineEdit(grp2);
-        edit->setObjectName(QLatin1String(spec.editName));
+        edit->setObjectName(QLatin1String(entry.editName));
         edit->setAccessibleName(text);
-        auto *button = pictureButton(grp2, spec.buttonName, QStringLiteral("저장"), QSize(44, 22));
+        auto *button = pictureButton(grp2, entry.buttonName, QStringLiteral("저장"), QSize(44, 22));
         button->setAccessibleDescription(text + QStringLiteral(" 저장"));
-        notes->addWidget(caption(grp2, spec.labelName, text, edit), row, 0);
+        notes->addWidget(caption(grp2, entry.labelName, text, edit), row, 0);
         notes->addWidget(edit, row, 1);
         notes->addWidget(button, row, 2);
-        const Note note = spec.note;
+        const Note note = entry.note;
         connect(button, &QAbstractButton::clicked, this, [this, note] { btn_CusSaveClick(note); });
-        *spec.edit = edit;
-        *spec.button = button;
+        *entry.edit = edit;
+        *entry.button = button;
         ++row;
     }
     QPalette red = edt_Cus1->palette();

@@ -114,12 +114,12 @@ void Tfrm_Receipt::createControls()
         {&btn2, "btn2", "영수액만", 292},
         {&btn3, "btn3", "취소", 358},
     };
-    for (const auto &spec : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(spec.caption), this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setGeometry(spec.left, 44, 62, 26);
+    for (const auto &entry : buttons) {
+        auto *button = new QPushButton(QString::fromUtf8(entry.caption), this);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setGeometry(entry.left, 44, 62, 26);
         connect(button, &QAbstractButton::clicked, this, [this, button] { ButtonClick(button); });
-        *spec.button = button;
+        *entry.button = button;
     }
 }
 

@@ -253,7 +253,7 @@ struct FunctionMapping
 // registered by registerFunctions().
 const FunctionMapping *findFunction(const QString &tsqlName)
 {
-    static const FunctionMapping specs[] = {
+    static const FunctionMapping mappings[] = {
         {"CHARINDEX", 2, 3, "tsql_charindex"}, {"LEFT", 2, 2, "tsql_left"},
         {"RIGHT", 2, 2, "tsql_right"},         {"SUBSTRING", 3, 3, "tsql_substring"},
         {"LEN", 1, 1, "tsql_len"},             {"REPLACE", 3, 3, "tsql_replace"},
@@ -267,9 +267,9 @@ const FunctionMapping *findFunction(const QString &tsqlName)
         {"MAX", 1, 1, "max"},                  {"MIN", 1, 1, "min"},
         {"AVG", 1, 1, "tsql_avg"},
     };
-    for (const FunctionMapping &spec : specs)
-        if (tsqlName == QLatin1String(spec.tsqlName))
-            return &spec;
+    for (const FunctionMapping &mapping : mappings)
+        if (tsqlName == QLatin1String(mapping.tsqlName))
+            return &mapping;
     return nullptr;
 }
 
@@ -714,8 +714,8 @@ QString TsqlSqliteWriter::expr(const Expr &e)
 
 QString TsqlSqliteWriter::function(const Expr &e)
 {
-    const FunctionMapping *spec = findFunction(e.text);
-    if (!spec)
+    const FunctionMapping *mapping = findFunction(e.text);
+    if (!mapping)
         fail(QStringLiteral("unknown function %1").arg(e.text), e.position);
     const bool aggregate = isAggregateName(e.text);
     if (e.star && e.text != QLatin1String("COUNT"))
@@ -723,17 +723,17 @@ QString TsqlSqliteWriter::function(const Expr &e)
     if (e.distinct && !aggregate)
         fail(QStringLiteral("DISTINCT is valid only in an aggregate, not in %1").arg(e.text), e.position);
     const int count = e.star ? 1 : int(e.args.size());
-    if (count < spec->minArgs || count > spec->maxArgs) {
-        const QString expected = spec->minArgs == spec->maxArgs
-                                     ? QString::number(spec->minArgs)
-                                     : QStringLiteral("%1 to %2").arg(spec->minArgs).arg(spec->maxArgs);
+    if (count < mapping->minArgs || count > mapping->maxArgs) {
+        const QString expected = mapping->minArgs == mapping->maxArgs
+                                     ? QString::number(mapping->minArgs)
+                                     : QStringLiteral("%1 to %2").arg(mapping->minArgs).arg(mapping->maxArgs);
         fail(QStringLiteral("the function %1 takes %2 argument(s), not %3")
                  .arg(e.text, expected, QString::number(count)),
              e.position);
     }
     if (e.text == QLatin1String("GETDATE"))
         return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
-    const QString sqliteName = QLatin1String(spec->sqliteName);
+    const QString sqliteName = QLatin1String(mapping->sqliteName);
     if (e.star)
         return sqliteName + QStringLiteral("(*)");
     return sqliteName + u'(' + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + list(e.args) + u')';
