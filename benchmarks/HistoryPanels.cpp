@@ -13,6 +13,7 @@
 // are timed too: what the translation's run-time functions and the query
 // component's reading cost shows in that second ratio, which is reported,
 // not bounded.
+#include "BenchmarkMain.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
@@ -360,16 +361,10 @@ BENCHMARK(SalesHistory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does at its start.
-    RetainFreedHeap();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::CountersReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    theFixture.reset();
-    int result = 0;
+    bench::runBenchmarks(argc, argv, reporter, [] { theFixture.reset(); });
+    // A benchmark that could not run has measured nothing.
+    int result = reporter.failed ? 1 : 0;
     for (const bench::CountersReporter::Summary &summary : reporter.summaries) {
         const double ratio = summary.counter("ratio");
         std::printf("%s: the statements %.2f ms, the panel %.2f ms: %.2f times (at most 1.3); the statements "

@@ -9,6 +9,7 @@
 // meet the same load of the machine. The open may take at most 1.2 times
 // the scaled decode and at most a quarter of the full decode; the ratios are
 // printed after the timings, and the exit status is 1 when one is over.
+#include "BenchmarkMain.h"
 #include "core/Unit_Const.h"
 #include "core/platform/HeapRetention.h"
 #include "core/platform/JpegDecoder.h"
@@ -188,15 +189,8 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does at its start.
-    RetainFreedHeap();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    theFixture.reset();
+    bench::runBenchmarks(argc, argv, reporter, [] { theFixture.reset(); });
     if (!reporter.measured)
         return 1;
     const double toScaled = reporter.open / reporter.scaled;

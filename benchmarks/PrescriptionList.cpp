@@ -8,6 +8,7 @@
 // are measured. The list may add at most 20% to the bare statement; the
 // ratios are printed after the timings, and the exit status is 1 when one
 // is over.
+#include "BenchmarkMain.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
@@ -321,15 +322,8 @@ BENCHMARK_CAPTURE(RefreshList, Month, kFirstDay, kFirstDay.addDays(kDays - 1))
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does at its start.
-    RetainFreedHeap();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::CountersReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    theFixture.reset();
+    bench::runBenchmarks(argc, argv, reporter, [] { theFixture.reset(); });
     // A benchmark that could not run has measured nothing.
     int result = reporter.failed ? 1 : 0;
     for (const bench::CountersReporter::Summary &summary : reporter.summaries) {
