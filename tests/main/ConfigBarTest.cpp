@@ -514,13 +514,35 @@ TEST_F(ConfigPanelsTest, TheLayoutResetPutsThePanelsBackAndTheyFollowTheBar)
     EXPECT_EQ(frm_Main_Detail->paneSize(), 245);
 
     // A drag of the bar carries them all.
-    const QPoint grip = bar->img1->mapToGlobal(QPoint(50, 30));
-    WindowMouse::drag(bar->img1, {50, 30}, {grip + QPoint(40, 20), grip + QPoint(80, 40)});
-    ASSERT_TRUE(WindowMouse::waitUntil([&] { return bar->geometry().topLeft() == QPoint(80, 40); }));
-    for (const auto &[window, place] : places)
-        EXPECT_TRUE(WindowMouse::waitUntil(
-            [&] { return window->geometry().topLeft() == place.topLeft() + QPoint(80, 40); }))
-            << window->objectName().toStdString();
+    const auto dragBar = [&] {
+        const QPoint grip = bar->img1->mapToGlobal(QPoint(50, 30));
+        WindowMouse::drag(bar->img1, {50, 30}, {grip + QPoint(40, 20), grip + QPoint(80, 40)});
+        ASSERT_TRUE(WindowMouse::waitUntil([&] { return bar->geometry().topLeft() == QPoint(80, 40); }));
+        for (const auto &[window, place] : places)
+            EXPECT_TRUE(WindowMouse::waitUntil(
+                [&] { return window->geometry().topLeft() == place.topLeft() + QPoint(80, 40); }))
+                << window->objectName().toStdString();
+    };
+    dragBar();
+
+    // Again with every panel open, the dialog opened by its routine alone:
+    // no window registers with the snapping and no click on the bar tells
+    // it of a change, and still the glue follows the new layout.
+    frm_Main_List->setGeometry(900, 700, 600, 250);
+    frm_Main_Sub->move(1200, 300);
+    MagneticInstance->UpdateGlue();
+    ASSERT_FALSE(glued(frm_Main_List));
+    dialogs.queue([](QDialog *shown) {
+        auto *dialog = static_cast<Tfrm_Config *>(shown);
+        QTest::mouseClick(dialog->chk37, Qt::LeftButton);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    });
+    FormOpen_Config();
+    for (const auto &[window, place] : places) {
+        EXPECT_EQ(window->geometry(), place) << window->objectName().toStdString();
+        EXPECT_TRUE(glued(window)) << window->objectName().toStdString();
+    }
+    dragBar();
 }
 
 TEST_F(ConfigPanelsTest, TheLayoutResetInTheDispensingRoom)
