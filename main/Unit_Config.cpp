@@ -20,6 +20,7 @@
 #include "panels/DockedPanelEntry.h"
 #include "panels/DockedPanelPlacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -95,25 +96,27 @@ QLabel *makePreview(QWidget *parent, const char *name, const QRect &place, const
     return label;
 }
 
+// A radio button or check box as wide as its caption: a click beside the
+// caption is no click on it.
+template <class Choice>
+Choice *makeChoice(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *choice = new Choice(caption, parent);
+    choice->setObjectName(QLatin1String(name));
+    choice->setAccessibleName(caption.trimmed());
+    choice->setGeometry(place);
+    choice->resize(choice->sizeHint().width(), place.height());
+    return choice;
+}
+
 QRadioButton *makeRadio(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(caption.trimmed());
-    button->setGeometry(place);
-    // As wide as its caption: a click beside the caption is no click on it.
-    button->resize(button->sizeHint().width(), place.height());
-    return button;
+    return makeChoice<QRadioButton>(parent, name, caption, place);
 }
 
 QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(caption.trimmed());
-    box->setGeometry(place);
-    box->resize(box->sizeHint().width(), place.height());
-    return box;
+    return makeChoice<QCheckBox>(parent, name, caption, place);
 }
 
 QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title, const QRect &place)
@@ -133,6 +136,21 @@ GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording
     button->setCursor(Qt::PointingHandCursor);
     setWordingPictures(button, wording, 13);
     return button;
+}
+
+// The queries of the open windows that took the connection string of the
+// load before (their first show's style gave it them) run on the new
+// login's from now on; a query with a connection of its own keeps it.
+void repointQueries(const QString &previous, const QString &current)
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        const QList<AdoQuery *> queries = window->findChildren<AdoQuery *>();
+        for (AdoQuery *query : queries) {
+            if (!query->connection() && query->connectionString() == previous)
+                query->setConnectionString(current);
+        }
+    }
 }
 
 void setBarButtonLit(bool lit)
@@ -307,6 +325,7 @@ void Tfrm_Config::centreOnMonitor()
 void Tfrm_Config::LoadConfig()
 {
     // The records and objects of this load replace those of the start-up.
+    const QString previous = DbConnString;
     if (InitEnvironment() == EnvironmentResult::NoConnection) {
         // Without a login the panels have no database until the next start.
         qCWarning(lcConfig) << "the settings load again found no working database login";
@@ -315,6 +334,8 @@ void Tfrm_Config::LoadConfig()
                                    "데이터베이스 서버와 로그인 설정을 확인한 뒤 프로그램을 다시 실행해주세요."),
                     QString(), 2);
     }
+    if (!DbConnString.isEmpty() && DbConnString != previous)
+        repointQueries(previous, DbConnString);
     qry1->setConnectionString(DbConnString);
     qry2->setConnectionString(DbConnString);
 

@@ -453,6 +453,11 @@ TEST_F(ConfigPanelsTest, TheLoadAgainReplacesTheLoginAndPharmacyAndThePanelsGoOn
     const int listed = frm_Main_List->ADOQM->recordCount();
     ASSERT_GT(listed, 0);
 
+    // The list's query took the string of the load before, which the new
+    // login no longer gives.
+    const QString loaded = DbConnString;
+    DbConnString = loaded + QStringLiteral(";");
+    frm_Main_List->ADOQM->setConnectionString(DbConnString);
     const TLOGIN_CLASS *oldLogin = LOGIN_CLASS.get();
     ASSERT_TRUE(VxPharmINI);
     const QString oldName = VxPharmINI->NAME;
@@ -467,7 +472,9 @@ TEST_F(ConfigPanelsTest, TheLoadAgainReplacesTheLoginAndPharmacyAndThePanelsGoOn
     ASSERT_TRUE(VxPharmINI);
     EXPECT_EQ(VxPharmINI->NAME, "새이름약국") << "was " << oldName.toStdString();
     EXPECT_EQ(TPharmSetting.NAME, "새이름약국");
-    EXPECT_FALSE(DbConnString.isEmpty());
+    EXPECT_EQ(DbConnString, loaded);
+    EXPECT_EQ(frm_Main_List->ADOQM->connectionString(), loaded);
+    EXPECT_EQ(frm_Config->qry1->connectionString(), loaded);
 
     // The panels opened before the load work on.
     ClearSelectedInfo();
