@@ -241,11 +241,12 @@ void Tfrm_Config::createControls()
                                {{{0, 0, 1920, 160}, QStringLiteral("약국명")},
                                 {{0, 160, 760, 920}, QStringLiteral("대기고객")},
                                 {{760, 160, 1160, 920}, QStringLiteral("조제완료")}}));
-    img4 = makePreview(grp2, "img4", QRect(QPoint(330, 76), displayPreview), QStringLiteral("개별모니터 화면"),
-                       preview(displayPreview, fullHd,
-                               {{{0, 0, 1920, 160}, QStringLiteral("약국명")},
-                                {{0, 160, 760, 920}, QStringLiteral("대기고객")},
-                                {{760, 160, 1160, 920}, QStringLiteral("조제완료 고객 안내")}}));
+    img4 =
+        makePreview(grp2, "img4", QRect(QPoint(330, 76), displayPreview), QStringLiteral("개별모니터 화면"),
+                    preview(displayPreview, fullHd,
+                            {{{0, 0, 1920, 160}, QStringLiteral("약국명")},
+                             {{0, 160, 760, 920}, QStringLiteral("대기고객")},
+                             {{760, 160, 1160, 920}, QStringLiteral("조제완료 고객 안내")}}));
     cbb5 = new QComboBox(grp2);
     cbb5->setObjectName(QStringLiteral("cbb5"));
     cbb5->setAccessibleName(QStringLiteral("공용모니터 화면크기"));
@@ -329,10 +330,11 @@ void Tfrm_Config::LoadConfig()
     if (InitEnvironment() == EnvironmentResult::NoConnection) {
         // Without a login the panels have no database until the next start.
         qCWarning(lcConfig) << "the settings load again found no working database login";
-        ShowUserMsg(QString(),
-                    QStringLiteral("\n데이터베이스에 연결할 수 없습니다.\r"
-                                   "데이터베이스 서버와 로그인 설정을 확인한 뒤 프로그램을 다시 실행해주세요."),
-                    QString(), 2);
+        ShowUserMsg(
+            QString(),
+            QStringLiteral("\n데이터베이스에 연결할 수 없습니다.\r"
+                           "데이터베이스 서버와 로그인 설정을 확인한 뒤 프로그램을 다시 실행해주세요."),
+            QString(), 2);
     }
     if (!DbConnString.isEmpty() && DbConnString != previous)
         repointQueries(previous, DbConnString);
@@ -340,7 +342,8 @@ void Tfrm_Config::LoadConfig()
     qry2->setConnectionString(DbConnString);
 
     const IniFile ini(SettingIniPath());
-    TFormSetting.FontName = ini.readString(kFormSettingSection, QStringLiteral("FontName"), QStringLiteral("굴림"));
+    TFormSetting.FontName =
+        ini.readString(kFormSettingSection, QStringLiteral("FontName"), QStringLiteral("굴림"));
     TFormSetting.FontSize = ini.readInteger(kFormSettingSection, QStringLiteral("FontSize"), 9);
     TFormSetting.ScreenMode = ini.readInteger(kFormSettingSection, QStringLiteral("ScreenMode"), 1);
     TFormSetting.ScreenSize = ini.readInteger(kFormSettingSection, QStringLiteral("ScreenSize"), 1);
@@ -374,8 +377,8 @@ void Tfrm_Config::LoadConfig()
 
 void Tfrm_Config::SaveConfig()
 {
-    const bool restart =
-        (TFormSetting.ScreenMode == 1 && rb2->isChecked()) || (TFormSetting.ScreenMode == 2 && rb1->isChecked());
+    const bool restart = (TFormSetting.ScreenMode == 1 && rb2->isChecked())
+        || (TFormSetting.ScreenMode == 2 && rb1->isChecked());
     TFormSetting.Reload = restart ? 1 : 0;
 
     // The dialog offers no font choice: the loaded font name stays.
@@ -507,7 +510,8 @@ void FormOpen_Config()
     if (frm_TolvanePlusMain) {
         const QRect bar = frm_TolvanePlusMain->frameGeometry();
         const QSize size = dialog->frameGeometry().size();
-        dialog->move(bar.left() + (bar.width() - size.width()) / 2, bar.top() + (bar.height() - size.height()) / 2);
+        dialog->move(bar.left() + (bar.width() - size.width()) / 2,
+                     bar.top() + (bar.height() - size.height()) / 2);
     }
     setBarButtonLit(true);
     execDialog(dialog);

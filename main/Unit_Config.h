@@ -44,14 +44,14 @@ public:
     QTabWidget *pgc1 = nullptr;
     QWidget *ts1 = nullptr;
     QGroupBox *grp1 = nullptr, *grp2 = nullptr, *grp3 = nullptr, *grp4 = nullptr;
-    QRadioButton *rb1 = nullptr, *rb2 = nullptr; // screen mode 1, 2
-    QCheckBox *chk37 = nullptr;                  // asks for the layout reset
+    QRadioButton *rb1 = nullptr, *rb2 = nullptr;                 // screen mode 1, 2
+    QCheckBox *chk37 = nullptr;                                  // asks for the layout reset
     QRadioButton *rb5 = nullptr, *rb3 = nullptr, *rb4 = nullptr; // display program 0, 1, 2
-    QComboBox *cbb5 = nullptr;                   // display screen size 1, 2
-    QCheckBox *chk38 = nullptr;                  // asks for the waiting-list reset
-    QCheckBox *chk39 = nullptr, *chk40 = nullptr; // full names, masked names
-    QLabel *lbl1 = nullptr;                       // "글자크기 :"
-    QRadioButton *rb12 = nullptr, *rb13 = nullptr; // font size 10, 12
+    QComboBox *cbb5 = nullptr;                                   // display screen size 1, 2
+    QCheckBox *chk38 = nullptr;                                  // asks for the waiting-list reset
+    QCheckBox *chk39 = nullptr, *chk40 = nullptr;                // full names, masked names
+    QLabel *lbl1 = nullptr;                                      // "글자크기 :"
+    QRadioButton *rb12 = nullptr, *rb13 = nullptr;               // font size 10, 12
     QLabel *img1 = nullptr, *img2 = nullptr, *img3 = nullptr, *img4 = nullptr; // previews
     GlowButton *Button1 = nullptr, *btn4 = nullptr;
     AdoQuery *qry1 = nullptr, *qry2 = nullptr;

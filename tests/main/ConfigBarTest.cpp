@@ -50,8 +50,9 @@ protected:
     void SetUp() override
     {
         MainBarTest::SetUp();
-        MainBarLinks.windows.insert(QStringLiteral("frm_Config"),
-                                    {FormOpen_Config, [] { return static_cast<QWidget *>(frm_Config.data()); }});
+        MainBarLinks.windows.insert(
+            QStringLiteral("frm_Config"),
+            {FormOpen_Config, [] { return static_cast<QWidget *>(frm_Config.data()); }});
     }
     void TearDown() override
     {
@@ -115,14 +116,15 @@ struct LoadCase
 
 const LoadCase kLoads[] = {
     {"NoSectionShowsTheDefaults", "", "rb12", "rb1", 0, "rb5", true, false},
-    {"EveryOtherChoice", "[FormSetting]\nFontSize=12\nScreenMode=2\nScreenSize=2\nCustomMode=2\nFontDisplay=1\n",
-     "rb13", "rb2", 1, "rb4", false, true},
+    {"EveryOtherChoice",
+     "[FormSetting]\nFontSize=12\nScreenMode=2\nScreenSize=2\nCustomMode=2\nFontDisplay=1\n", "rb13", "rb2",
+     1, "rb4", false, true},
     {"SharedMonitor", "[FormSetting]\nFontSize=10\nCustomMode=1\n", "rb12", "rb1", 0, "rb3", true, false},
     // Values the dialog does not offer leave the designed choices and no
     // name box ticked.
     {"UnknownValuesKeepTheDesign",
-     "[FormSetting]\nFontSize=14\nScreenMode=3\nScreenSize=5\nCustomMode=9\nFontDisplay=7\n", "rb12", "rb1", 0,
-     "rb3", false, false},
+     "[FormSetting]\nFontSize=14\nScreenMode=3\nScreenSize=5\nCustomMode=9\nFontDisplay=7\n", "rb12", "rb1",
+     0, "rb3", false, false},
 };
 
 void PrintTo(const LoadCase &c, std::ostream *os)
@@ -131,8 +133,7 @@ void PrintTo(const LoadCase &c, std::ostream *os)
 }
 
 class ConfigLoadTest : public ConfigBarTest, public ::testing::WithParamInterface<LoadCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -179,7 +180,8 @@ TEST_F(ConfigBarTest, TheDialogShowsItsOnePageCentredAndNamed)
         EXPECT_EQ(dialog->frameGeometry().left(), 2000 + (1024 - dialog->frameGeometry().width()) / 2);
         EXPECT_EQ(dialog->frameGeometry().top(), 200 + (1024 - dialog->frameGeometry().height()) / 2);
         EXPECT_TRUE(namedForScreenReaders(dialog));
-        EXPECT_TRUE(dialog->grab().save(QDir::temp().filePath(QStringLiteral("tolvane_settings_dialog.png"))));
+        EXPECT_TRUE(
+            dialog->grab().save(QDir::temp().filePath(QStringLiteral("tolvane_settings_dialog.png"))));
         dialog->btn4Click();
     });
 }
@@ -217,13 +219,26 @@ struct SaveCase
 
 const SaveCase kSaves[] = {
     // A size of 9 shows as "보통" and is stored as 10.
-    {"UnchangedWritesTheShownChoices", "[FormSetting]\nFontSize=9\nFontDisplay=1\n", {}, 0,
+    {"UnchangedWritesTheShownChoices",
+     "[FormSetting]\nFontSize=9\nFontDisplay=1\n",
+     {},
+     0,
      {"10", "1", "1", "0", "1"}},
-    {"EveryControlChanged", "[FormSetting]\nFontDisplay=1\n", {"rb13", "rb3", "chk39"}, 1,
+    {"EveryControlChanged",
+     "[FormSetting]\nFontDisplay=1\n",
+     {"rb13", "rb3", "chk39"},
+     1,
      {"12", "1", "2", "1", "0"}},
-    {"IndividualMonitorMaskedNames", "[FormSetting]\nFontSize=12\nCustomMode=1\n", {"rb12", "rb4", "chk39"}, 0,
+    {"IndividualMonitorMaskedNames",
+     "[FormSetting]\nFontSize=12\nCustomMode=1\n",
+     {"rb12", "rb4", "chk39"},
+     0,
      {"10", "1", "1", "2", "1"}},
-    {"NoDisplayProgram", "[FormSetting]\nCustomMode=2\nScreenSize=2\n", {"rb5"}, 1, {"10", "1", "2", "0", "0"}},
+    {"NoDisplayProgram",
+     "[FormSetting]\nCustomMode=2\nScreenSize=2\n",
+     {"rb5"},
+     1,
+     {"10", "1", "2", "0", "0"}},
     // Neither name box ticked: FontDisplay stays as stored.
     {"NeitherNameBoxKeepsTheValue", "[FormSetting]\nFontDisplay=5\n", {}, 0, {"10", "1", "1", "0", "5"}},
 };
@@ -234,8 +249,7 @@ void PrintTo(const SaveCase &c, std::ostream *os)
 }
 
 class ConfigSaveTest : public ConfigBarTest, public ::testing::WithParamInterface<SaveCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -316,7 +330,8 @@ TEST_F(ConfigBarTest, AnotherScreenModeStoresTheCountersAndEndsWithoutTheCloseSt
     ASSERT_EQ(messages.requests().size(), 1);
     const MessageRequest &notice = messages.requests().first();
     EXPECT_EQ(notice.caption, "확인");
-    EXPECT_EQ(notice.text, "변경사항을 적용하시려면 프로그램을 다시 실행하셔야 합니다.\r프로그램이 종료됩니다.");
+    EXPECT_EQ(notice.text,
+              "변경사항을 적용하시려면 프로그램을 다시 실행하셔야 합니다.\r프로그램이 종료됩니다.");
     EXPECT_EQ(notice.icon, 5);
     EXPECT_EQ(processes.terminated, (QList<qint64>{22, 21})) << "Patronview, then Twinview";
     EXPECT_EQ(ended.count(), 1);
@@ -376,12 +391,13 @@ TEST_F(ConfigBarTest, TheWaitingListResetClearsTodaysWaitingRowsOnly)
     {
         ScopedConnection db(drive.path(QStringLiteral("RT4400V6/DATA/RT_PRES.sqlite")));
         QString error;
-        ASSERT_TRUE(db.execScript(QStringLiteral("INSERT INTO CD_MONITOR (INDATE, PRESERIAL, CFLAG, STATE_TIME) VALUES "
-                                                 "('%1', 'A', '1', '08:00:00'), ('%1', 'B', '2', '08:01:00'), "
-                                                 "('%1', 'C', '3', '08:02:00'), ('%1', 'D', '0', '08:03:00'), "
-                                                 "('%2', 'E', '1', '17:00:00'), ('%2', 'F', '2', '17:01:00');")
-                                      .arg(today, yesterday),
-                                  &error))
+        ASSERT_TRUE(db.execScript(
+            QStringLiteral("INSERT INTO CD_MONITOR (INDATE, PRESERIAL, CFLAG, STATE_TIME) VALUES "
+                           "('%1', 'A', '1', '08:00:00'), ('%1', 'B', '2', '08:01:00'), "
+                           "('%1', 'C', '3', '08:02:00'), ('%1', 'D', '0', '08:03:00'), "
+                           "('%2', 'E', '1', '17:00:00'), ('%2', 'F', '2', '17:01:00');")
+                .arg(today, yesterday),
+            &error))
             << error.toStdString();
     }
     startBar("");
@@ -393,7 +409,8 @@ TEST_F(ConfigBarTest, TheWaitingListResetClearsTodaysWaitingRowsOnly)
 
     ScopedConnection db(drive.path(QStringLiteral("RT4400V6/DATA/RT_PRES.sqlite")));
     QSqlQuery q(db.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT PRESERIAL, CFLAG, STATE_TIME FROM CD_MONITOR ORDER BY PRESERIAL")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT PRESERIAL, CFLAG, STATE_TIME FROM CD_MONITOR ORDER BY PRESERIAL")));
     QStringList rows;
     QStringList cleared;
     while (q.next()) {
@@ -510,10 +527,11 @@ TEST_F(ConfigPanelsTest, TheLayoutResetPutsThePanelsBackAndTheyFollowTheBar)
     ASSERT_TRUE(frm_Main_Sub);
     EXPECT_NE(frm_Main_Sub.data(), closedNotes.data()) << "the closed notes are opened anew";
     EXPECT_TRUE(frm_Main_Sub->isVisible());
-    const QList<QPair<QWidget *, QRect>> places{
-        {frm_Main_Detail, {0, 98, 584, 361}}, {frm_Button, {584, 98, 128, 361}},
-        {frm_CardCash, {712, 98, 312, 361}},  {frm_Main_List, {0, 459, 657, 290}},
-        {frm_Main_Sub, {657, 459, 367, 290}}};
+    const QList<QPair<QWidget *, QRect>> places{{frm_Main_Detail, {0, 98, 584, 361}},
+                                                {frm_Button, {584, 98, 128, 361}},
+                                                {frm_CardCash, {712, 98, 312, 361}},
+                                                {frm_Main_List, {0, 459, 657, 290}},
+                                                {frm_Main_Sub, {657, 459, 367, 290}}};
     for (const auto &[window, place] : places) {
         EXPECT_EQ(window->geometry(), place) << window->objectName().toStdString();
         EXPECT_TRUE(glued(window)) << window->objectName().toStdString();
@@ -526,9 +544,9 @@ TEST_F(ConfigPanelsTest, TheLayoutResetPutsThePanelsBackAndTheyFollowTheBar)
         WindowMouse::drag(bar->img1, {50, 30}, {grip + QPoint(40, 20), grip + QPoint(80, 40)});
         ASSERT_TRUE(WindowMouse::waitUntil([&] { return bar->geometry().topLeft() == QPoint(80, 40); }));
         for (const auto &[window, place] : places)
-            EXPECT_TRUE(WindowMouse::waitUntil(
-                [&] { return window->geometry().topLeft() == place.topLeft() + QPoint(80, 40); }))
-                << window->objectName().toStdString();
+            EXPECT_TRUE(WindowMouse::waitUntil([&] {
+                return window->geometry().topLeft() == place.topLeft() + QPoint(80, 40);
+            })) << window->objectName().toStdString();
     };
     dragBar();
 
@@ -571,4 +589,22 @@ TEST_F(ConfigPanelsTest, TheLayoutResetInTheDispensingRoom)
     EXPECT_EQ(frm_Main_List->geometry(), QRect(454, 405, 570, 363));
     EXPECT_EQ(frm_Main_Sub->geometry(), QRect(582, 98, 442, 307));
     EXPECT_EQ(frm_Button->geometry(), QRect(454, 98, 128, 307));
+}
+
+TEST_F(ConfigBarTest, ALoadAgainWithoutAWorkingLoginSaysSo)
+{
+    startBar("");
+    ASSERT_TRUE(messages.requests().isEmpty());
+    // The engine can no longer open the base database it probes every login on.
+    for (const char *file : {"RT4400V6/DATA/RT_BASE.sqlite-wal", "RT4400V6/DATA/RT_BASE.sqlite-shm"})
+        QFile::remove(drive.path(file));
+    ASSERT_TRUE(drive.writeFile("RT4400V6/DATA/RT_BASE.sqlite", QByteArray(4096, 'x')));
+
+    openConfig([&](Tfrm_Config *dialog) { dialog->btn4Click(); });
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests().first().text,
+              "\n데이터베이스에 연결할 수 없습니다.\r"
+              "데이터베이스 서버와 로그인 설정을 확인한 뒤 프로그램을 다시 실행해주세요.");
+    EXPECT_EQ(messages.requests().first().icon, 2);
+    EXPECT_TRUE(bar->isVisible());
 }
