@@ -1,6 +1,7 @@
 // The windows the main bar reaches, one entry per window that is built. A
 // unit adds its entry here when its window exists.
 #include "main/BarWindows.h"
+#include "main/Unit_Config.h"
 
 #include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
@@ -96,4 +97,8 @@ void LinkBarWindows()
     MainBarLinks.windows.insert(
         QStringLiteral("frm_Approval"),
         {FormOpen_Approval, [] { return static_cast<QWidget *>(frm_Approval.data()); }});
+
+    // The settings dialog.
+    MainBarLinks.windows.insert(QStringLiteral("frm_Config"),
+                                {FormOpen_Config, [] { return static_cast<QWidget *>(frm_Config.data()); }});
 }

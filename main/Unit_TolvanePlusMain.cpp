@@ -346,8 +346,7 @@ void Tfrm_TolvanePlusMain::FormCreate()
         MagneticInstance = new TMagnetic();
     ProgramDir = QStringLiteral("C:\\RT4400V6\\Contents\\TolvanePlus\\");
     m_environment = InitEnvironment();
-    KillProcessByName(QStringLiteral("Patronview.exe"), false);
-    KillProcessByName(QStringLiteral("Twinview.exe"), false);
+    stopCustomerDisplays();
     m_firstShow = true;
 
     lbl1->setText(SiteSetting::supportTelephone());
@@ -450,6 +449,12 @@ void Tfrm_TolvanePlusMain::openScreenModePanels()
                   QStringLiteral("frm_Button")};
     for (const QString &panel : panels)
         openWindow(panel);
+}
+
+void Tfrm_TolvanePlusMain::stopCustomerDisplays()
+{
+    KillProcessByName(QStringLiteral("Patronview.exe"), false);
+    KillProcessByName(QStringLiteral("Twinview.exe"), false);
 }
 
 void Tfrm_TolvanePlusMain::startCustomerDisplay()
@@ -667,6 +672,14 @@ void Tfrm_TolvanePlusMain::FormClose()
         if (QWidget *window = MainBarLinks.instance(form))
             window->close();
     }
-    KillProcessByName(QStringLiteral("Patronview.exe"), false);
-    KillProcessByName(QStringLiteral("Twinview.exe"), false);
+    stopCustomerDisplays();
+}
+
+void Tfrm_TolvanePlusMain::endForRestart()
+{
+    if (m_closed || m_closing)
+        return;
+    StoreDayCounters(qryADOQT);
+    m_closed = true;
+    emit closed();
 }

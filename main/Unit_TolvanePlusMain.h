@@ -59,6 +59,17 @@ public:
     // picture) look; false when there is no such button.
     bool setButtonLit(const QString &buttonName, bool lit);
 
+    // Stops the first running Patronview, then the first Twinview.
+    static void stopCustomerDisplays();
+    // Starts the customer display program TFormSetting.CustomMode names
+    // (1 Patronview, 2 Twinview, any other value none).
+    static void startCustomerDisplay();
+    // Ends the program without its close steps, for a start in another
+    // screen mode: no geometry, no report, no panel closes. Only the day's
+    // counters are stored first, since they live in memory alone until
+    // then. Emits closed(); a later close does nothing.
+    void endForRestart();
+
     // The controls, by the names the other units know them by.
     FrameShape *shp1 = nullptr, *shp2 = nullptr, *shp3 = nullptr, *shp4 = nullptr;
     Panel *pnl1 = nullptr; // first row
@@ -84,7 +95,8 @@ public:
     static const QStringList &closeOrder();
 
 signals:
-    // The close steps have run; the program ends.
+    // The program ends: the close steps have run, or were left out for a
+    // restart (endForRestart).
     void closed();
 
 protected:
@@ -102,7 +114,6 @@ private:
     void FormClose();
     void placeOnFirstShow();
     void openScreenModePanels();
-    void startCustomerDisplay();
     void openWindow(const QString &formName);
     void togglePortal(int kind);
     void openEasyAppr(const QString &text);

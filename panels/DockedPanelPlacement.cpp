@@ -49,16 +49,23 @@ DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFil
         return geometry;
     }
 
-    geometry = {entry.place.translated(barTopLeft), entry.pane ? entry.panePlace : -1};
+    geometry = builtInDockedPanelPlace(entry, 1, barTopLeft);
     const int reload = settings.readInteger(FormSection, QStringLiteral("Reload"), ReloadDefault);
     if (reload == 1) {
         const int mode = settings.readInteger(FormSection, QStringLiteral("ScreenMode"), 1);
-        if (mode == 2 && entry.modeTwoPlace)
-            geometry = {*entry.modeTwoPlace, entry.pane ? entry.paneModeTwoPlace : -1};
+        geometry = builtInDockedPanelPlace(entry, mode, barTopLeft);
     } else if (reload == 0) {
         applyStoredKeys(entry, settings, barTopLeft, geometry);
     }
     return geometry;
+}
+
+DockedPanelGeometry builtInDockedPanelPlace(const DockedPanelEntry &entry, int screenMode,
+                                            const QPoint &barTopLeft)
+{
+    if (screenMode == 2 && entry.modeTwoPlace)
+        return {*entry.modeTwoPlace, entry.pane ? entry.paneModeTwoPlace : -1};
+    return {entry.place.translated(barTopLeft), entry.pane ? entry.panePlace : -1};
 }
 
 void saveDockedPanelGeometry(const DockedPanelEntry &entry, IniFile &settings, const QRect &rect,

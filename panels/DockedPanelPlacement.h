@@ -33,6 +33,12 @@ struct DockedPanelGeometry
 DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFile &settings,
                                      const QPoint &barTopLeft);
 
+// The built-in place of a panel that follows Reload in a screen mode: 2
+// takes the screen mode 2 place (on the screen) where the panel has one,
+// any other mode the screen mode 1 place relative to the bar's top-left.
+DockedPanelGeometry builtInDockedPanelPlace(const DockedPanelEntry &entry, int screenMode,
+                                            const QPoint &barTopLeft);
+
 // Writes the place ("_L", "_T" relative to the bar, "_W", "_H") and the
 // pane key when the panel has one, in that order.
 void saveDockedPanelGeometry(const DockedPanelEntry &entry, IniFile &settings, const QRect &rect,
