@@ -5,6 +5,7 @@
 #include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
+#include "panels/Unit_Orbisto.h"
 #include "panels/Unit_Order.h"
 #include "panels/Unit_SaleHistory.h"
 #include "panels/frm_Button.h"
@@ -96,4 +97,10 @@ void LinkBarWindows()
     MainBarLinks.windows.insert(
         QStringLiteral("frm_Approval"),
         {FormOpen_Approval, [] { return static_cast<QWidget *>(frm_Approval.data()); }});
+
+    // The web ordering portal, opened by its two buttons with its kind.
+    MainBarLinks.windows.insert(QStringLiteral("frm_Orbisto"),
+                                {nullptr, [] { return static_cast<QWidget *>(frm_Orbisto.data()); }});
+    MainBarLinks.FormOpen_Orbisto = FormOpen_Orbisto;
+    MainBarLinks.OrbistoKind = OrbistoKind;
 }
