@@ -175,9 +175,13 @@ void Tfrm_Orbisto::showEvent(QShowEvent *event)
         return;
     m_firstShow = false;
     if (CentreOnOwner && MainBarWindow) {
+        // Centred on the bar, but not beyond the desktop's left or top edge.
         QRect place = frameGeometry();
         place.moveCenter(MainBarWindow->frameGeometry().center());
-        move(place.topLeft());
+        QRect desktop;
+        for (const ScreenInfo &screen : SystemInfo::screens())
+            desktop |= screen.geometry;
+        move(qMax(place.left(), desktop.left()), qMax(place.top(), desktop.top()));
     }
     move(x(), y() + 30);
     FormShow();
@@ -358,6 +362,8 @@ void FormOpen_Orbisto(int Kind)
     frm_Orbisto->CentreOnOwner = true;
     frm_Orbisto->setBarButtonLit(true);
     frm_Orbisto->show();
+    frm_Orbisto->raise();
+    frm_Orbisto->activateWindow();
 }
 
 int OrbistoKind()

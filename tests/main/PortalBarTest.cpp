@@ -42,8 +42,9 @@ TEST_F(PortalBarTest, TheButtonsOpenTheirKindOfPortal)
     EXPECT_EQ(frm_Orbisto->kind(), 1);
     EXPECT_EQ(frm_Orbisto->windowTitle(), QStringLiteral("전자세금계산서"));
     EXPECT_TRUE(lit(bar->btn_Tax));
-    // Centred on the bar across, 30 pixels below its centre.
+    // Centred on the bar across; not above the screen's top.
     EXPECT_EQ(frm_Orbisto->frameGeometry().center().x(), bar->frameGeometry().center().x());
+    EXPECT_GE(frm_Orbisto->y(), 0);
     // This drive names no web ordering service.
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("웹 주문 서비스의 주소가 설정되지 않았습니다.")});
 
