@@ -77,6 +77,21 @@ Fields expectedLogin(int kind, const PortalPages::Identity &id)
             {"jibu", id.JIBU_CODE}};
 }
 
+// The 23 fields of the exchange request of 16 December 2026 for the
+// pharmacy of identity().
+QStringList expectedRequest(const QString &time, const QString &statementNo)
+{
+    QStringList fields(23, QString());
+    fields[0] = "1008200";
+    fields[1] = "110";
+    fields[2] = "20261216";
+    fields[3] = time;
+    fields[4] = "001";
+    fields[8] = "105-12-34567";
+    fields[22] = statementNo;
+    return fields;
+}
+
 TEST(PortalPages, LoginAddressCarriesEveryValueWholeInItsKey)
 {
     for (int kind : {1, 2}) {
@@ -166,15 +181,7 @@ TEST(PortalPages, ReplyFieldsAndRequestFields)
 
     const QByteArray request = BridgeRequestText(QStringLiteral(" 105-12-34567 "), QStringLiteral("240105"),
                                                  QDateTime(QDate(2026, 12, 16), QTime(14, 5, 59)));
-    QStringList expected(23, QString());
-    expected[0] = "1008200";
-    expected[1] = "110";
-    expected[2] = "20261216";
-    expected[3] = "1405";
-    expected[4] = "001";
-    expected[8] = "105-12-34567";
-    expected[22] = "240105";
-    EXPECT_EQ(request, expected.join('|').toLatin1() + '|');
+    EXPECT_EQ(request, expectedRequest("1405", "240105").join('|').toLatin1() + '|');
 }
 
 // The window on a drive with the exchange module's stand-in, its pages
@@ -316,15 +323,8 @@ TEST_F(PortalWindowTest, StatementSentInAFrameIsFetchedOnceAndNotConfirmed)
 
     ASSERT_EQ(exchanges().size(), 1);
     const QStringList call = exchanges().first();
-    QStringList request(23, QString());
-    request[0] = "1008200";
-    request[1] = "110";
-    request[2] = "20261216";
-    request[3] = "1007";
-    request[4] = "001";
-    request[8] = "105-12-34567";
-    request[22] = "240105";
-    EXPECT_EQ(call, (QStringList{"fnTessbartransaction", "1", "10.1.2.3", "18002"} + request));
+    EXPECT_EQ(call, (QStringList{"fnTessbartransaction", "1", "10.1.2.3", "18002"}
+                     + expectedRequest("1007", "240105")));
     // Accepted, its supplier registered once: the reply is kept, nothing is
     // said, and with nothing imported no confirmation is requested.
     const QStringList reply = frm_Orbisto->replyList();
