@@ -17,7 +17,8 @@ QByteArray encoded(const QString &text)
 QUrl pageUrl(const QString &host, const QString &path, const QByteArray &query)
 {
     // Every part is plain ASCII by now: the address takes it byte for byte.
-    return QUrl::fromEncoded(serviceAddress(host).toLatin1() + path.toLatin1() + '?' + query, QUrl::StrictMode);
+    return QUrl::fromEncoded(serviceAddress(host).toLatin1() + path.toLatin1() + '?' + query,
+                             QUrl::StrictMode);
 }
 
 // The address text as compared: the form the browser gives, with its host
@@ -83,8 +84,8 @@ QUrl confirmUrl(const QString &host, const QString &comCode, const QString &stat
 StatementPage statementPage(const QString &host, const QUrl &url)
 {
     const QString text = addressText(url);
-    for (const auto &[prefix, kind] : {std::pair{kSendPrefix, StatementPage::Sent},
-                                       std::pair{kCancelPrefix, StatementPage::Cancelled}}) {
+    for (const auto &[prefix, kind] :
+         {std::pair{kSendPrefix, StatementPage::Sent}, std::pair{kCancelPrefix, StatementPage::Cancelled}}) {
         const QString start = addressText(QUrl(serviceAddress(host) + prefix));
         if (!host.isEmpty() && text.startsWith(start))
             return {kind, text.mid(start.size())};
@@ -113,7 +114,8 @@ QByteArray AppendFields(const QString &Value, int Count)
 void SplitReply(QStringList &List, const QString &Text)
 {
     qsizetype start = 0;
-    for (qsizetype bar = Text.indexOf(QLatin1Char('|')); bar >= 0; bar = Text.indexOf(QLatin1Char('|'), start)) {
+    for (qsizetype bar = Text.indexOf(QLatin1Char('|')); bar >= 0;
+         bar = Text.indexOf(QLatin1Char('|'), start)) {
         List.append(Text.mid(start, bar - start));
         start = bar + 1;
     }
@@ -127,8 +129,8 @@ QString ReplyField(const QStringList &List, int Index)
 QByteArray BridgeRequestText(const QString &ComCode, const QString &StatementNo, const QDateTime &Now)
 {
     return AppendFields(QStringLiteral("1008200"), 1) + AppendFields(QStringLiteral("110"), 1)
-           + AppendFields(Now.toString(QStringLiteral("yyyyMMdd")), 1)
-           + AppendFields(Now.toString(QStringLiteral("HHmm")), 1) + AppendFields(QStringLiteral("001"), 1)
-           + AppendFields(QString(), 3) + AppendFields(ComCode, 1) + AppendFields(QString(), 13)
-           + AppendFields(StatementNo, 1);
+        + AppendFields(Now.toString(QStringLiteral("yyyyMMdd")), 1)
+        + AppendFields(Now.toString(QStringLiteral("HHmm")), 1) + AppendFields(QStringLiteral("001"), 1)
+        + AppendFields(QString(), 3) + AppendFields(ComCode, 1) + AppendFields(QString(), 13)
+        + AppendFields(StatementNo, 1);
 }

@@ -32,14 +32,14 @@ inline constexpr int kTradeStatements = 2;
 // the login hold them.
 struct Identity
 {
-    QString COMCODE;   // business registration number
-    QString NAME;      // pharmacy name
+    QString COMCODE; // business registration number
+    QString NAME;    // pharmacy name
     QString COMNAME;
     QString POSTNO;
     QString ADDR1;
     QString ADDR2;
     QString TEL;
-    QString UserID;    // the host user
+    QString UserID; // the host user
     QString UserName;
     QString E_MAIL;
     QString PHONE_NUM; // mobile number

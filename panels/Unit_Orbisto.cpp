@@ -45,7 +45,8 @@ const QString kReceiveError = QStringLiteral("전표를 수신 완료중 오류�
 
 QString captionOf(int kind)
 {
-    return kind == PortalPages::kTaxInvoices ? QStringLiteral("전자세금계산서") : QStringLiteral("전자거래명세서");
+    return kind == PortalPages::kTaxInvoices ? QStringLiteral("전자세금계산서")
+                                             : QStringLiteral("전자거래명세서");
 }
 
 QString barButtonOf(int kind)
@@ -89,7 +90,7 @@ bool browserCanStart()
     if (!SystemInfo::runsAsAdministrator())
         return true;
     return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-           || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
 // The page of the portal's browser: it hands the requests of its frames
@@ -98,10 +99,8 @@ class PortalPage : public QWebEnginePage
 {
 public:
     PortalPage(std::function<void(const QUrl &)> onFrameRequest, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_onFrameRequest(std::move(onFrameRequest))
-    {
-    }
+        : QWebEnginePage(parent), m_onFrameRequest(std::move(onFrameRequest))
+    { }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -131,9 +130,7 @@ Tfrm_Orbisto::Tfrm_Orbisto(int Kind) : QWidget(nullptr, Qt::Window), m_kind(Kind
     // A statement page in a frame is acted on after its request has been
     // let through, outside the browser's call.
     wb1->setPage(new PortalPage(
-        [this](const QUrl &url) {
-            QTimer::singleShot(0, this, [this, url] { wb1DocumentComplete(url); });
-        },
+        [this](const QUrl &url) { QTimer::singleShot(0, this, [this, url] { wb1DocumentComplete(url); }); },
         wb1));
     connect(wb1, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok)
@@ -220,8 +217,10 @@ void Tfrm_Orbisto::closeEvent(QCloseEvent *event)
     if (isVisible()) {
         IniFile settings = programSettings();
         const QPoint bar = mainBarTopLeft();
-        bool written = settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), x() - bar.x());
-        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), y() - bar.y());
+        bool written =
+            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), x() - bar.x());
+        written &=
+            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), y() - bar.y());
         written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), width());
         written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), height());
         if (!written)
@@ -251,8 +250,8 @@ void Tfrm_Orbisto::OpenPortalLogin()
     const QString key = KeySetting::numberEncodingKey();
     if (host.isEmpty()) {
         qCWarning(lcPortal) << "no web ordering service is set ([SiteSetting] ServiceHost)";
-        showPlainMessage(QStringLiteral("웹 주문 서비스의 주소가 설정되지 않았습니다."), QStringLiteral("확인"),
-                         MessageRequest::Icon::Error);
+        showPlainMessage(QStringLiteral("웹 주문 서비스의 주소가 설정되지 않았습니다."),
+                         QStringLiteral("확인"), MessageRequest::Icon::Error);
         return;
     }
     if (key.isEmpty()) {
@@ -325,7 +324,8 @@ bool Tfrm_Orbisto::PrepareStatementImport(const QString &StatementNo)
                     QStringLiteral("같은 사업자번호로 2개이상 거래처가 등록 되었습니다.") + business,
                     QStringLiteral("확인"), 2);
     } else if (qry1->recordCount() == 0) {
-        ShowUserMsg(QStringLiteral("확인"), QStringLiteral("거래처 등록에 실패 했습니다."), QStringLiteral("확인"), 2);
+        ShowUserMsg(QStringLiteral("확인"), QStringLiteral("거래처 등록에 실패 했습니다."),
+                    QStringLiteral("확인"), 2);
     }
     // Storing the statement's lines as a stock entry is not built: nothing
     // was imported, and the service is not told that it was.
@@ -337,8 +337,10 @@ void Tfrm_Orbisto::confirmCancellation(const QString &statementNo)
 {
     const int number = PortalPages::statementNumber(statementNo);
     const QString sql =
-        QStringLiteral("SELECT WH_NO_STOCK, WH_NO_ORDER FROM RT_DRUG..WH_MAIN  WHERE WH_CD_SEQ = ") + QString::number(number);
-    if (!QueryOpen(qry1, sql) || qry1->fieldByName(QStringLiteral("WH_NO_STOCK")).asString().trimmed().isEmpty())
+        QStringLiteral("SELECT WH_NO_STOCK, WH_NO_ORDER FROM RT_DRUG..WH_MAIN  WHERE WH_CD_SEQ = ")
+        + QString::number(number);
+    if (!QueryOpen(qry1, sql)
+        || qry1->fieldByName(QStringLiteral("WH_NO_STOCK")).asString().trimmed().isEmpty())
         return;
     navigate(PortalPages::confirmUrl(SiteSetting::serviceHost(), pharmacyBusinessNumber(), statementNo,
                                      KeySetting::numberEncodingKey()));
@@ -348,8 +350,8 @@ void FormOpen_Orbisto(int Kind)
 {
     if (!browserCanStart()) {
         qCWarning(lcPortal) << "the portal's browser does not start as root while its sandbox is on";
-        showPlainMessage(QStringLiteral("관리자(root) 계정으로는 웹 브라우저를 열 수 없습니다."), QStringLiteral("확인"),
-                         MessageRequest::Icon::Error);
+        showPlainMessage(QStringLiteral("관리자(root) 계정으로는 웹 브라우저를 열 수 없습니다."),
+                         QStringLiteral("확인"), MessageRequest::Icon::Error);
         return;
     }
     if (frm_Orbisto) {

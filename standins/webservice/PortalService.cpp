@@ -34,9 +34,9 @@ HttpStandin::Route page(const QString &title, const QString &content)
 {
     HttpStandin::Route route;
     route.contentType = "text/html; charset=utf-8";
-    route.body = (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped()
-                  + QStringLiteral("</title><style>") + QLatin1String(kStyle) + QStringLiteral("</style></head><body>")
-                  + content + QStringLiteral("</body></html>"))
+    route.body = (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>")
+                  + title.toHtmlEscaped() + QStringLiteral("</title><style>") + QLatin1String(kStyle)
+                  + QStringLiteral("</style></head><body>") + content + QStringLiteral("</body></html>"))
                      .toUtf8();
     return route;
 }
@@ -47,8 +47,8 @@ HttpStandin::Route loginPage(const HttpRequestRecord &request)
     const bool statements = field(fields, QStringLiteral("pageInfo")) == QLatin1String("2");
     const QString title = statements ? QStringLiteral("전자거래명세서") : QStringLiteral("전자세금계산서");
     QString content = QStringLiteral("<h1>") + title + QStringLiteral("</h1><p>")
-                      + field(fields, QStringLiteral("ename")).toHtmlEscaped() + QStringLiteral(" · ")
-                      + field(fields, QStringLiteral("emp_name")).toHtmlEscaped() + QStringLiteral(" 님</p>");
+        + field(fields, QStringLiteral("ename")).toHtmlEscaped() + QStringLiteral(" · ")
+        + field(fields, QStringLiteral("emp_name")).toHtmlEscaped() + QStringLiteral(" 님</p>");
     if (!statements) {
         content += QStringLiteral("<p>발행된 세금계산서가 없습니다.</p>");
         return page(title, content);
@@ -69,31 +69,37 @@ HttpStandin::Route loginPage(const HttpRequestRecord &request)
 HttpStandin::Route statementPage(const HttpRequestRecord &request, const QString &done)
 {
     const QString number = field(queryFields(request.target), QStringLiteral("SEQ"));
-    return page(done, QStringLiteral("<p>명세서 ") + number.toHtmlEscaped() + QStringLiteral(" ") + done
-                          + QStringLiteral("</p>"));
+    return page(done,
+                QStringLiteral("<p>명세서 ") + number.toHtmlEscaped() + QStringLiteral(" ") + done
+                    + QStringLiteral("</p>"));
 }
 
 HttpStandin::Route confirmPage(const HttpRequestRecord &request)
 {
     const auto fields = queryFields(request.target);
     return page(QStringLiteral("수신 확인"),
-                QStringLiteral("<h1>수신 확인</h1><p>taxno ") + field(fields, QStringLiteral("taxno")).toHtmlEscaped()
-                    + QStringLiteral("<br>seq ") + field(fields, QStringLiteral("seq")).toHtmlEscaped()
-                    + QStringLiteral("</p>"));
+                QStringLiteral("<h1>수신 확인</h1><p>taxno ")
+                    + field(fields, QStringLiteral("taxno")).toHtmlEscaped() + QStringLiteral("<br>seq ")
+                    + field(fields, QStringLiteral("seq")).toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 } // namespace
 
 QList<Statement> demoStatements()
 {
-    return {{240105, "푸른팜", "2026-12-16"}, {240104, "푸른팜", "2026-12-12"}, {240103, "푸른팜", "2026-11-27"}};
+    return {
+        {240105, "푸른팜", "2026-12-16"}, {240104, "푸른팜", "2026-12-12"}, {240103, "푸른팜", "2026-11-27"}};
 }
 
 void addPages(HttpStandin &server)
 {
     server.setHandler(kLoginPath, loginPage);
-    server.setHandler(kSendPath, [](const HttpRequestRecord &r) { return statementPage(r, QStringLiteral("전송되었습니다.")); });
-    server.setHandler(kCancelPath, [](const HttpRequestRecord &r) { return statementPage(r, QStringLiteral("취소되었습니다.")); });
+    server.setHandler(kSendPath, [](const HttpRequestRecord &r) {
+        return statementPage(r, QStringLiteral("전송되었습니다."));
+    });
+    server.setHandler(kCancelPath, [](const HttpRequestRecord &r) {
+        return statementPage(r, QStringLiteral("취소되었습니다."));
+    });
     server.setHandler(kConfirmPath, confirmPage);
 }
 

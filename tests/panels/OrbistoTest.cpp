@@ -125,8 +125,9 @@ TEST(PortalPages, ConfirmationAddressScramblesBothNumbers)
     const QUrl url = PortalPages::confirmUrl(QStringLiteral("127.0.0.1:81"), QStringLiteral("105-12-34567"),
                                              QStringLiteral("240103"), kKey);
     EXPECT_EQ(url.path(), QStringLiteral("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp"));
-    EXPECT_EQ(PortalService::queryFields(url.toEncoded()),
-              (Fields{{"taxno", XorNumberEncode("105-12-34567", kKey)}, {"seq", XorNumberEncode("240103", kKey)}}));
+    EXPECT_EQ(
+        PortalService::queryFields(url.toEncoded()),
+        (Fields{{"taxno", XorNumberEncode("105-12-34567", kKey)}, {"seq", XorNumberEncode("240103", kKey)}}));
 }
 
 TEST(PortalPages, StatementPagesAreKnownByTheServiceAddressAndPath)
@@ -155,8 +156,10 @@ TEST(PortalPages, StatementPagesAreKnownByTheServiceAddressAndPath)
         EXPECT_EQ(page.kind, c.kind);
         EXPECT_EQ(page.statementNo, QString::fromLatin1(c.number));
     }
-    EXPECT_EQ(PortalPages::statementPage(QString(), QUrl("http:///WEBADD/tradeStatement/sendRT4400.jsp?SEQ=5")).kind,
-              P::None);
+    EXPECT_EQ(
+        PortalPages::statementPage(QString(), QUrl("http:///WEBADD/tradeStatement/sendRT4400.jsp?SEQ=5"))
+            .kind,
+        P::None);
 }
 
 TEST(PortalPages, ReplyFieldsAndRequestFields)
@@ -198,7 +201,8 @@ protected:
                         CodePage::toWindows949(QStringLiteral("[SiteSetting]\r\nServiceHost=%1\r\n"
                                                               "ExchangeServer=10.1.2.3\r\n")
                                                    .arg(m_service.authority())));
-        drive.writeFile(kProgram + QStringLiteral("Keys.ini"), ("[NumberEncoding]\r\nKey=" + kKey + "\r\n").toLatin1());
+        drive.writeFile(kProgram + QStringLiteral("Keys.ini"),
+                        ("[NumberEncoding]\r\nKey=" + kKey + "\r\n").toLatin1());
         QFile::setPermissions(drive.path(kProgram + QStringLiteral("Keys.ini")),
                               QFile::ReadOwner | QFile::WriteOwner);
         QDir().mkpath(drive.path(kModuleFolder));
@@ -216,9 +220,10 @@ protected:
         VxPharmINI->E_MAIL = id.E_MAIL;
         VxPharmINI->PHONE_NUM = id.PHONE_NUM;
         VxPharmINI->JIBU_CODE = id.JIBU_CODE;
-        exec(QStringLiteral("INSERT INTO RT_BASE.CD_CUSTOM (CD_CD_CUSTOM, CD_NM_CUSTOM, CD_NO_BUSINESS) VALUES"
-                            " ('W002', '푸른팜', '2148698765  '), ('W007', '둘약품', '3128107788'),"
-                            " ('W008', '둘약품2', '3128107788  ')"));
+        exec(
+            QStringLiteral("INSERT INTO RT_BASE.CD_CUSTOM (CD_CD_CUSTOM, CD_NM_CUSTOM, CD_NO_BUSINESS) VALUES"
+                           " ('W002', '푸른팜', '2148698765  '), ('W007', '둘약품', '3128107788'),"
+                           " ('W008', '둘약품2', '3128107788  ')"));
         exec(QStringLiteral("INSERT INTO RT_DRUG.WH_MAIN (WH_CD_SEQ, WH_NO_STOCK, WH_NO_ORDER) VALUES"
                             " (240103, '20261127-003', 'ORD1'), (240104, '', 'ORD2')"));
     }
@@ -233,7 +238,10 @@ protected:
     {
         drive.writeFile(kModuleFolder + QStringLiteral("Orbisto32.standin.ini"), "[Standin]\r\n" + text);
     }
-    QString address(const QString &path) const { return QStringLiteral("http://") + m_service.authority() + path; }
+    QString address(const QString &path) const
+    {
+        return QStringLiteral("http://") + m_service.authority() + path;
+    }
 
     Tfrm_Orbisto *open(int kind)
     {
@@ -279,13 +287,16 @@ protected:
     void clickInFrame(const QString &kind, int statement)
     {
         frm_Orbisto->wb1->page()->runJavaScript(
-            QStringLiteral("document.querySelector('a[href*=\"%1RT4400.jsp?SEQ=%2\"]').click()").arg(kind).arg(statement));
+            QStringLiteral("document.querySelector('a[href*=\"%1RT4400.jsp?SEQ=%2\"]').click()")
+                .arg(kind)
+                .arg(statement));
     }
     int serialRows()
     {
         QSqlQuery query(database());
-        return query.exec(QStringLiteral("SELECT COUNT(*) FROM RT_BASE.CD_BASE")) && query.next() ? query.value(0).toInt()
-                                                                                               : -1;
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM RT_BASE.CD_BASE")) && query.next()
+            ? query.value(0).toInt()
+            : -1;
     }
     // Lets the browser finish whatever it is at.
     void settle() { QTest::qWait(300); }
@@ -302,13 +313,15 @@ TEST_F(PortalWindowTest, OpensTheLoginWithThePharmacysIdentity)
         m_service.clearRequests();
         Tfrm_Orbisto *portal = open(kind);
         ASSERT_TRUE(portal);
-        EXPECT_EQ(portal->windowTitle(), kind == 1 ? QStringLiteral("전자세금계산서") : QStringLiteral("전자거래명세서"));
+        EXPECT_EQ(portal->windowTitle(),
+                  kind == 1 ? QStringLiteral("전자세금계산서") : QStringLiteral("전자거래명세서"));
         EXPECT_EQ(OrbistoKind(), kind);
         Fields expected = expectedLogin(kind, identity());
         // Without a login in this test the user's ID and name are empty.
         expected[11].second.clear();
         expected[12].second.clear();
-        EXPECT_EQ(PortalService::queryFields(requests("/WEBADD/rt4400LoginChck.jsp").value(0).target), expected);
+        EXPECT_EQ(PortalService::queryFields(requests("/WEBADD/rt4400LoginChck.jsp").value(0).target),
+                  expected);
     }
 }
 
@@ -323,8 +336,9 @@ TEST_F(PortalWindowTest, StatementSentInAFrameIsFetchedOnceAndNotConfirmed)
 
     ASSERT_EQ(exchanges().size(), 1);
     const QStringList call = exchanges().first();
-    EXPECT_EQ(call, (QStringList{"fnTessbartransaction", "1", "10.1.2.3", "18002"}
-                     + expectedRequest("1007", "240105")));
+    EXPECT_EQ(
+        call,
+        (QStringList{"fnTessbartransaction", "1", "10.1.2.3", "18002"} + expectedRequest("1007", "240105")));
     // Accepted, its supplier registered once: the reply is kept, nothing is
     // said, and with nothing imported no confirmation is requested.
     const QStringList reply = frm_Orbisto->replyList();
@@ -397,7 +411,8 @@ TEST_F(PortalWindowTest, AcceptedStatementOfAnUnknownOrDoubleSupplierAsksNothing
         QString text;
     } cases[] = {
         {"999-99-99999", "확인", QStringLiteral("거래처 등록에 실패 했습니다.")},
-        {"312-81-07788", "거래처 확인", QStringLiteral("같은 사업자번호로 2개이상 거래처가 등록 되었습니다.3128107788")},
+        {"312-81-07788", "거래처 확인",
+         QStringLiteral("같은 사업자번호로 2개이상 거래처가 등록 되었습니다.3128107788")},
     };
     ASSERT_TRUE(open(2));
     for (const Case &c : cases) {
@@ -425,10 +440,12 @@ TEST_F(PortalWindowTest, CancelledStatementWithAStockEntryIsConfirmed)
     for (const char *seq : {"240104", "240199", "x"})
         ASSERT_TRUE(load(address("/WEBADD/tradeStatement/cancelRT4400.jsp?SEQ=" + QString::fromLatin1(seq))));
     settle();
-    const QList<HttpRequestRecord> confirmations = requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp");
+    const QList<HttpRequestRecord> confirmations =
+        requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp");
     ASSERT_EQ(confirmations.size(), 1);
-    EXPECT_EQ(PortalService::queryFields(confirmations.first().target),
-              (Fields{{"taxno", XorNumberEncode("105-12-34567", kKey)}, {"seq", XorNumberEncode("240103", kKey)}}));
+    EXPECT_EQ(
+        PortalService::queryFields(confirmations.first().target),
+        (Fields{{"taxno", XorNumberEncode("105-12-34567", kKey)}, {"seq", XorNumberEncode("240103", kKey)}}));
     EXPECT_TRUE(exchanges().isEmpty());
     EXPECT_TRUE(m_messages.requests().isEmpty());
 }
@@ -442,7 +459,8 @@ TEST_F(PortalWindowTest, AsRootTheBrowserNeedsItsSandboxSwitchedOff)
     FormOpen_Orbisto(2);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
     EXPECT_FALSE(frm_Orbisto);
-    EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("관리자(root) 계정으로는 웹 브라우저를 열 수 없습니다.")});
+    EXPECT_EQ(m_messages.texts(),
+              QStringList{QStringLiteral("관리자(root) 계정으로는 웹 브라우저를 열 수 없습니다.")});
 }
 
 } // namespace
