@@ -137,9 +137,8 @@ Tfrm_Orbisto::Tfrm_Orbisto(int Kind) : QWidget(nullptr, Qt::Window), m_kind(Kind
             wb1DocumentComplete(wb1->url());
     });
     layout->addWidget(wb1);
-    for (AdoQuery **query : {&qry1, &qry2, &qry3}) {
+    for (AdoQuery **query : {&qry1, &qry2, &qry3})
         *query = new AdoQuery(this);
-    }
     qry1->setObjectName(QStringLiteral("qry1"));
     qry2->setObjectName(QStringLiteral("qry2"));
     qry3->setObjectName(QStringLiteral("qry3"));
@@ -162,7 +161,8 @@ void Tfrm_Orbisto::FormCreate()
     if (top >= 0)
         place.setY(bar.y() + top);
     move(place);
-    resize(width >= 0 ? width : this->width(), height >= 0 ? height : this->height());
+    // A stored size of 0 would leave nothing to see.
+    resize(width > 0 ? width : this->width(), height > 0 ? height : this->height());
 }
 
 void Tfrm_Orbisto::showEvent(QShowEvent *event)
