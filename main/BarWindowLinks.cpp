@@ -6,6 +6,7 @@
 #include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
+#include "panels/Unit_Orbisto.h"
 #include "panels/Unit_Order.h"
 #include "panels/Unit_SaleHistory.h"
 #include "panels/frm_Button.h"
@@ -101,4 +102,10 @@ void LinkBarWindows()
     // The settings dialog.
     MainBarLinks.windows.insert(QStringLiteral("frm_Config"),
                                 {FormOpen_Config, [] { return static_cast<QWidget *>(frm_Config.data()); }});
+
+    // The web ordering portal, opened by its two buttons with its kind.
+    MainBarLinks.windows.insert(QStringLiteral("frm_Orbisto"),
+                                {nullptr, [] { return static_cast<QWidget *>(frm_Orbisto.data()); }});
+    MainBarLinks.FormOpen_Orbisto = FormOpen_Orbisto;
+    MainBarLinks.OrbistoKind = OrbistoKind;
 }

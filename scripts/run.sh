@@ -10,6 +10,8 @@
 #                       1 Patronview, 2 Twinview (default: as the file says)
 #   TOLVANE_SCREEN_SIZE Patronview's layout, [FormSetting] ScreenSize:
 #                       1 1920x1080, 2 1280x720 (default: as the file says)
+#   TOLVANE_RUN_MODE    RUN (default) or DEBUG (with the statistics and the
+#                       web ordering portal's buttons)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -75,16 +77,16 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# Sets [FormSetting] KEY=VALUE in the program's Setting.ini (Windows text:
-# every other line is kept byte for byte, new lines end in CR LF).
-set_form_setting() {
-  local key=$1 value=$2 file="$program_dir/Setting.ini"
+# Sets [SECTION] KEY=VALUE in the program's Setting.ini (Windows text: every
+# other line is kept byte for byte, new lines end in CR LF).
+set_setting() {
+  local wanted=$1 key=$2 value=$3 file="$program_dir/Setting.ini"
   [ -e "$file" ] || : >"$file"
-  LC_ALL=C awk -v key="$key" -v value="$value" '
+  LC_ALL=C awk -v wanted="$wanted" -v key="$key" -v value="$value" '
     { line = $0; sub(/\r$/, "", line) }
     line ~ /^[ \t]*\[/ {
       if (section && !done) { print key "=" value "\r"; done = 1 }
-      section = (tolower(line) ~ /^[ \t]*\[[ \t]*formsetting[ \t]*\]/)
+      section = (tolower(line) ~ ("^[ \t]*\\[[ \t]*" tolower(wanted) "[ \t]*\\]"))
       print; next
     }
     section && !done && tolower(line) ~ ("^[ \t]*" tolower(key) "[ \t]*=") {
@@ -93,7 +95,7 @@ set_form_setting() {
     { print }
     END {
       if (!done) {
-        if (!section) print "[FormSetting]\r"
+        if (!section) print "[" wanted "]\r"
         print key "=" value "\r"
       }
     }' "$file" >"$file.new"
@@ -108,7 +110,18 @@ for setting in CUSTOM_MODE:CustomMode:012 SCREEN_SIZE:ScreenSize:12; do
     echo "$variable must be one of: $(echo "$allowed" | sed 's/./& /g')" >&2
     exit 2
   fi
-  set_form_setting "$key" "$value"
+  set_setting FormSetting "$key" "$value"
 done
 
-"$bin/TolvanePlus" RUN
+# The statement-exchange module of the demo drive is a stand-in on this PC:
+# the portal names this PC as the exchange server unless the file names one.
+grep -qi '^[[:space:]]*ExchangeServer[[:space:]]*=' "$program_dir/Setting.ini" 2>/dev/null \
+  || set_setting SiteSetting ExchangeServer 127.0.0.1
+
+mode=${TOLVANE_RUN_MODE:-RUN}
+if [ "$mode" != RUN ] && [ "$mode" != DEBUG ]; then
+  echo "TOLVANE_RUN_MODE must be RUN or DEBUG" >&2
+  exit 2
+fi
+
+"$bin/TolvanePlus" "$mode"

@@ -10,6 +10,17 @@ QString serviceHost()
     return IniFile(SettingIniPath()).readString(kSection, kServiceHostKey).trimmed();
 }
 
+QString exchangeServer()
+{
+    return IniFile(SettingIniPath()).readString(kSection, kExchangeServerKey).trimmed();
+}
+
+QString exchangePort()
+{
+    const QString port = IniFile(SettingIniPath()).readString(kSection, kExchangePortKey).trimmed();
+    return port.isEmpty() ? kDefaultExchangePort : port;
+}
+
 QString downloadHost()
 {
     return IniFile(SettingIniPath()).readString(kSection, kDownloadHostKey).trimmed();

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QSysInfo>
 
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcSystemInfo, "tolvane.platform.system")
 
 namespace {
@@ -154,6 +156,11 @@ QString SystemInfo::computerName()
 QString SystemInfo::computerNameOf(const QString &hostName)
 {
     return firstLabel(hostName).toUpper().left(kComputerNameLength);
+}
+
+bool SystemInfo::runsAsAdministrator()
+{
+    return geteuid() == 0;
 }
 
 bool SystemInfo::is64BitSystem()

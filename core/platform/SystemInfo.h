@@ -35,6 +35,9 @@ public:
 
     // Whether the operating system is a 64-bit one.
     static bool is64BitSystem();
+    // Whether the program runs with the rights of the system's administrator
+    // (the root user).
+    static bool runsAsAdministrator();
 
     // The dotted IPv4 address of a host name: the last IPv4 address of the
     // resolver's answer; empty when the name does not resolve. This machine's

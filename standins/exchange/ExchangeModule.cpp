@@ -10,10 +10,17 @@
 // at most BufferSize - 1 bytes and a zero byte.
 //
 // Control file Orbisto32.standin.ini beside the module, [Standin]:
-//   Reply=   a file (relative to the module's folder, or absolute) whose
-//            bytes are the reply; default an accepting reply: 27 fields
-//            closed by "|", field 5 the result code "0000", the others empty.
-//   Result=  the integer to answer (default 1).
+//   Reply=    a file (relative to the module's folder, or absolute) whose
+//             bytes are the reply; default the reply below.
+//   Result=   the integer to answer (default 1).
+//   Code=     the result code of the default reply (default "0000", accepted).
+//   Supplier= the supplier's business number in the default reply (default
+//             "214-86-98765", a supplier of the demo drive).
+// The default reply has 28 fields, each closed by "|" (counting from 0):
+// 0-4 the request's first five fields, 5 the result code, 8 the pharmacy's
+// business number (request field 9), 22 the statement number (request field
+// 23), 24 the statement's date (the request's date), 27 the supplier's
+// business number; the others empty.
 #include "standins/record/StandinControl.h"
 #include "standins/record/StandinRecord.h"
 
@@ -35,17 +42,28 @@ QString ansi(const char *text)
     return text ? CodePage::fromWindows949(QByteArray(text)) : QString();
 }
 
-QByteArray acceptingReply()
+QByteArray defaultReply(const QStringList &request, const StandinControl &control)
 {
-    QStringList fields(27, QString());
-    fields[4] = QStringLiteral("0000");
-    return (fields.join(QLatin1Char('|')) + QLatin1Char('|')).toLatin1();
+    QStringList fields(28, QString());
+    for (int i = 0; i < 5; ++i)
+        fields[i] = request.value(i);
+    const QString code = control.value(QStringLiteral("Code"));
+    fields[5] = code.isEmpty() ? QStringLiteral("0000") : code;
+    fields[8] = request.value(8);
+    fields[22] = request.value(22);
+    fields[24] = request.value(2);
+    const QString supplier = control.value(QStringLiteral("Supplier"));
+    fields[27] = supplier.isEmpty() ? QStringLiteral("214-86-98765") : supplier;
+    return CodePage::toWindows949(fields.join(QLatin1Char('|')) + QLatin1Char('|'));
 }
 
 int32_t transaction(const char *server, const char *port, const char *request, char *reply)
 {
     const StandinControl control(reinterpret_cast<const void *>(&transaction));
-    QByteArray answer = acceptingReply();
+    QStringList fields = ansi(request).split(QLatin1Char('|'));
+    if (fields.last().isEmpty())
+        fields.removeLast();
+    QByteArray answer = defaultReply(fields, control);
     const QString replyFile = control.value(QStringLiteral("Reply"));
     if (!replyFile.isEmpty()) {
         QFile file(QDir(control.folder()).filePath(replyFile));
@@ -57,9 +75,6 @@ int32_t transaction(const char *server, const char *port, const char *request, c
         std::memcpy(reply, answer.constData(), size_t(length));
         reply[length] = '\0';
     }
-    QStringList fields = ansi(request).split(QLatin1Char('|'));
-    if (fields.last().isEmpty())
-        fields.removeLast();
     StandinRecord::append(QStringLiteral("exchange"),
                           QStringList{QStringLiteral("fnTessbartransaction"), QString::number(result), ansi(server),
                                       ansi(port)}

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -93,9 +95,15 @@ void HttpStandin::setRoute(const QByteArray &path, const Route &route)
     m_routes.insert(path, route);
 }
 
+void HttpStandin::setHandler(const QByteArray &path, Handler handler)
+{
+    m_handlers.insert(path, std::move(handler));
+}
+
 void HttpStandin::removeRoute(const QByteArray &path)
 {
     m_routes.remove(path);
+    m_handlers.remove(path);
 }
 
 void HttpStandin::setRecordFile(const QString &path)
@@ -178,6 +186,8 @@ void HttpStandin::answer(QTcpSocket *socket, const HttpRequestRecord &request, b
     if (malformed) {
         route.status = 400;
         route.body = "bad request";
+    } else if (auto handler = m_handlers.constFind(request.path); handler != m_handlers.constEnd()) {
+        route = (*handler)(request);
     } else if (auto it = m_routes.constFind(request.path); it != m_routes.constEnd()) {
         route = *it;
     } else {

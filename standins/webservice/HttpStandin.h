@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -65,6 +67,9 @@ public:
 
     // Answers requests of any method for path (without query) with route.
     void setRoute(const QByteArray &path, const Route &route);
+    // Answers requests for path with what the handler makes of each one.
+    using Handler = std::function<Route(const HttpRequestRecord &request)>;
+    void setHandler(const QByteArray &path, Handler handler);
     void removeRoute(const QByteArray &path);
 
     // Appends every request, as one block of text, to this file (the demo's
@@ -86,6 +91,7 @@ private:
 
     QTcpServer *m_server;
     QHash<QByteArray, Route> m_routes;
+    QHash<QByteArray, Handler> m_handlers;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<HttpRequestRecord> m_requests;
     QString m_recordFile;

@@ -1,5 +1,6 @@
-// tolvane-webstandin: the web ordering service's report page or the download
-// server of the user manual, for the demo.
+// tolvane-webstandin: the web ordering service (its report page and the
+// portal's pages, PortalService.h) or the download server of the user
+// manual, for the demo.
 //
 //   tolvane-webstandin service  [--port N] [--record FILE] [--setting-ini INI]
 //   tolvane-webstandin download [--port N] [--record FILE] [--setting-ini INI] --manual FILE
@@ -13,6 +14,7 @@
 #include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
 #include "standins/webservice/HttpStandin.h"
+#include "standins/webservice/PortalService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
         HttpStandin::Route page;
         page.body = "OK";
         server.setRoute(SiteSetting::kReportPath.toLatin1(), page);
+        PortalService::addPages(server);
     } else {
         QFile manual(parser.value(manualOption));
         if (!parser.isSet(manualOption) || !manual.open(QIODevice::ReadOnly)) {

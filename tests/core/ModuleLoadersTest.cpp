@@ -192,7 +192,11 @@ TEST_F(ModuleLoadersTest, EachCallReachesTheStandInAndFreesTheModule)
         callTessbartransaction(QStringLiteral("127.0.0.1"), QStringLiteral("18002"), QStringLiteral("1234|약국|"));
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->Result, 1);
-    EXPECT_EQ(reply->Text.split(QLatin1Char('|')).value(4), "0000");
+    // The request's first fields come back, the result code is the sixth.
+    const QStringList fields = reply->Text.split(QLatin1Char('|'));
+    EXPECT_EQ(fields.mid(0, 2), (QStringList{"1234", "약국"}));
+    EXPECT_EQ(fields.value(5), "0000");
+    EXPECT_EQ(fields.size(), 29); // 28 fields, each closed by '|'
     EXPECT_FALSE(mapped(kBridgeFile));
     control(kBridgeFile, "[Standin]\r\nResult=0\r\n");
     EXPECT_EQ(callTessbartransaction(QStringLiteral("h"), QStringLiteral("18002"), QString())->Result, 0);
