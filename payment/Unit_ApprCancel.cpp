@@ -5,16 +5,13 @@
 #include "core/Unit_Const.h"
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
-#include "core/host/AnsiText.h"
 #include "core/ui/DialogPresenter.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridLabel.h"
 #include "core/widgets/WordingPicture.h"
-#include "panels/Unit_Main_List.h"
-#include "payment/CardNumberMask.h"
+#include "payment/PaymentControls.h"
+#include "payment/PaymentFlow.h"
 #include "payment/PaymentRequestText.h"
-#include "payment/Unit_Approval.h"
-#include "payment/Unit_CardCash.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -25,11 +22,6 @@ namespace {
 // The label grounds of the payment forms, 15135487 and 8410912 as BGR.
 const QColor kLightGround(0xFF, 0xF3, 0xE6);
 const QColor kDarkGround(0x20, 0x58, 0x80);
-
-void processNonInput()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 GridLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
                      const QColor &ground, const QColor &ink)
@@ -199,23 +191,14 @@ void Tfrm_ApprCancel::btn3Click()
 
 void Tfrm_ApprCancel::readCard()
 {
-    edt_CardNum->setText(QStringLiteral("카드를 읽어주세요"));
-    setLook(edt_CardNum, Qt::red);
+    PaymentControls::showReadPrompt(edt_CardNum);
     edt_Track2->clear();
     m_readNumber.clear();
     processNonInput();
-    const QString read = AnsiText::toAnsi(callCardRead().value_or(QString()));
-    edt_CardNum->clear();
-    setLook(edt_CardNum, Qt::blue);
-    const qsizetype separator = read.indexOf(QLatin1Char('='));
-    if (separator >= 0) {
-        edt_Track2->setText(read.mid(separator));
-        m_readNumber = read.left(separator);
-        edt_CardNum->setText(maskedCardNumber(m_readNumber));
-        processNonInput();
-        if (btn_Card->isVisible())
-            btn_Card->setFocus();
-    }
+    const TCardData read = showCardData(readCardText(), edt_CardNum, edt_Track2);
+    m_readNumber = read.Number;
+    if (!read.isEmpty() && btn_Card->isVisible())
+        btn_Card->setFocus();
     processNonInput();
 }
 
@@ -260,12 +243,7 @@ void Tfrm_ApprCancel::cancel(GlowButton *Sender)
 
     processNonInput();
     ShowUserMsg(QString(), QStringLiteral("정상 취소 되었습니다."), QString(), 5);
-    if (frm_Main_List && frm_Main_List->isVisible())
-        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
-    if (frm_CardCash && frm_CardCash->isVisible())
-        frm_CardCash->LoadPayment(QStringLiteral("Y"));
-    if (frm_Approval)
-        frm_Approval->RefreshApprovals(QString(), QString());
+    RefreshPaymentWindows(true);
     accept();
 }
 

@@ -71,10 +71,6 @@ public:
     // The items the take button took, sent with the next combined approval.
     const QList<PaymentRequestText::Item> &takenItems() const { return m_taken; }
 
-    // The pause after a card read, in which nothing is processed; tests
-    // replace it. The default sleeps.
-    static std::function<void(int Milliseconds)> ReadPause;
-
     // The controls, by the names the other units know them by.
     Panel *pnl1 = nullptr;
     QGroupBox *grp3 = nullptr;
@@ -120,7 +116,6 @@ protected:
 
 private:
     class Operation;
-    class InputGate;
 
     void createControls();
     void createAmounts();
@@ -140,11 +135,6 @@ private:
     void readCard(GlowButton *Sender);
     void approve(GlowButton *Sender);
     void cancel(GlowButton *Sender);
-    // Cancels the live automatic receipts the approval would stand beside:
-    // the shown prescription's, then each taken item's. False (after its
-    // message) when one could not be read or cancelled: nothing more may be
-    // sent.
-    bool cancelAutomaticReceipts(const QString &cuscode, const QString &indate, const QString &preserial);
     // Reads the approval's row back after the module's answer; on failure
     // shows its message.
     bool readBack(bool approval, bool card);
@@ -156,8 +146,6 @@ private:
     // Forgets a read when its box is changed by hand.
     void forgetCardRead();
     void forgetIdentityRead();
-    void setPrompt(QLineEdit *box);
-    void setReadLook(QLineEdit *box);
 
     QList<GlowButton *> operationButtons() const;
     // Whether the button is one the panel's mode offers now.
