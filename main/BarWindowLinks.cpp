@@ -13,6 +13,7 @@
 #include "panels/frm_Manage.h"
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
+#include "payment/Unit_EasyAppr.h"
 #include "panels/frm_ImageView.h"
 #include "panels/frm_TakeMedi.h"
 
@@ -96,4 +97,11 @@ void LinkBarWindows()
     MainBarLinks.windows.insert(
         QStringLiteral("frm_Approval"),
         {FormOpen_Approval, [] { return static_cast<QWidget *>(frm_Approval.data()); }});
+
+    // The simple payment: opened by its button and by the copy-data command
+    // "KWT" with card data.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_EasyAppr"),
+        {[] { FormOpen_EasyAppr(QString()); }, [] { return static_cast<QWidget *>(frm_EasyAppr.data()); }});
+    MainBarLinks.FormOpen_EasyAppr = FormOpen_EasyAppr;
 }

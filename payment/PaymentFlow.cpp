@@ -128,14 +128,14 @@ bool cancelAutomaticReceipt(const TReceiptKeys &item, int &cancelled)
 ApprovalResult sendApproval(bool card, const QString &request, const QList<TReceiptKeys> &items)
 {
     if (!LoadPayModule())
-        return ApprovalResult::NotSent;
+        return ApprovalResult::NotLoaded;
     int cancelled = 0;
     bool approved = false;
     {
         const auto freed = qScopeGuard([] { FreePayModule(); });
         for (const TReceiptKeys &item : items) {
             if (!cancelAutomaticReceipt(item, cancelled))
-                return ApprovalResult::NotSent;
+                return ApprovalResult::Stopped;
         }
         const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
         approved = card ? PayModule.Func_KiccCardWork(1, text) : PayModule.Func_KiccCashWork(1, text);

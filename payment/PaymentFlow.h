@@ -76,7 +76,8 @@ struct TReceiptKeys
 };
 
 enum class ApprovalResult {
-    NotSent,  // the module did not load, or an automatic receipt stood in the way
+    NotLoaded, // the module did not load (after its message): nothing was called
+    Stopped,   // an automatic receipt stood in the way (after a message)
     Declined, // the module refused the approval
     Approved
 };
