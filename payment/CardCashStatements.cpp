@@ -67,10 +67,11 @@ QString payCandidates()
                " SELECT TOP 30 '처방조제' AS GUBUN, 'P' AS CATE, T1.PRESERIAL, T1.PANAME, T1.PANUM, "
                "        T1.DAY_SERIAL, T1.PRICE_N, T1.CUSCODE, T1.INDATE, T2.CASH_NUM, ")
         + masked("T1.PANUM")
-        + QStringLiteral(" AS PANUM_CRYPT "
-                         "   FROM RT_PRES..PS_MAIN AS T1 "
-                         "   LEFT JOIN RT_BASE..CD_PERSON AS T2 ON T1.CUSCODE = T2.CUSCODE AND T2.CUSACT = '1' "
-                         "  WHERE T1.INDATE BETWEEN :d1 AND :d2 AND T1.PRICE_N > 0 ")
+        + QStringLiteral(
+               " AS PANUM_CRYPT "
+               "   FROM RT_PRES..PS_MAIN AS T1 "
+               "   LEFT JOIN RT_BASE..CD_PERSON AS T2 ON T1.CUSCODE = T2.CUSCODE AND T2.CUSACT = '1' "
+               "  WHERE T1.INDATE BETWEEN :d1 AND :d2 AND T1.PRICE_N > 0 ")
         + unpaid(kPrescriptionKeys)
         + QStringLiteral(
                " UNION ALL "

@@ -2,6 +2,7 @@
 
 #include "core/FormatFloat.h"
 #include "core/Unit_Common.h"
+#include "core/widgets/ColumnGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridLabel.h"
 #include "core/widgets/WordingPicture.h"
@@ -144,55 +145,90 @@ void makeAmountRows(QWidget *group, std::initializer_list<AmountRow> rows)
     }
 }
 
-CardGroup makeCardGroup(QWidget *parent, const char *name, const QRect &place)
+namespace {
+
+// What both number groups hold: the group, the number's label and box, the
+// read and approve buttons and the hidden track box.
+struct NumberPart
 {
-    CardGroup g;
-    g.group = makeGroupBox(parent, name, QStringLiteral(" 카드승인 "));
-    g.group->setGeometry(place);
-    g.wlbl1 = makeLabel(g.group, "wlbl1", QStringLiteral("카 드 번 호"), NumberGround, Qt::white);
-    g.wlbl1->setGeometry(8, 22, 180, 24);
-    g.edt_CardNum = makeBox(g.group, "edt_CardNum", QStringLiteral("카드번호"));
-    g.edt_CardNum->setGeometry(8, 47, 180, 24);
-    g.wlbl5 = makeLabel(g.group, "wlbl5", QStringLiteral("할부기간"), LabelGround, Qt::black);
-    g.wlbl5->setGeometry(8, 72, 73, 24);
-    g.cbb1 = new QComboBox(g.group);
-    g.cbb1->setObjectName(QStringLiteral("cbb1"));
-    g.cbb1->setAccessibleName(QStringLiteral("할부기간"));
-    g.wlbl5->setBuddy(g.cbb1);
-    g.cbb1->setGeometry(83, 72, 106, 25);
-    g.cbb1->setMaxVisibleItems(13);
-    g.cbb1->addItem(AtOnce);
-    for (int months = 2; months <= 12; ++months)
-        g.cbb1->addItem(QStringLiteral("%1개월").arg(months));
-    g.btn_read2 =
-        makeButton(g.group, "btn_read2", QStringLiteral("카드읽기"), {191, 67, 100, 30}, 13, ButtonKind::Read);
-    g.btn_Card =
-        makeButton(g.group, "btn_Card", QStringLiteral("카드승인"), {191, 11, 100, 54}, 16, ButtonKind::Approve);
-    g.edt_Card_Track_2 = makeTrackBox(g.group, "edt_Card_Track_2");
-    return g;
+    const char *label, *box, *read, *approve, *track;
+    const char *caption, *readAs, *readWording, *approveWording;
+};
+
+QGroupBox *makeNumberGroup(QWidget *parent, const char *name, const char *title, const QRect &place,
+                           const NumberPart &part, GridLabel **label, QLineEdit **box, GlowButton **read,
+                           GlowButton **approve, QLineEdit **track)
+{
+    QGroupBox *group = makeGroupBox(parent, name, QString::fromUtf8(title));
+    group->setGeometry(place);
+    *label = makeLabel(group, part.label, QString::fromUtf8(part.caption), NumberGround, Qt::white);
+    (*label)->setGeometry(8, 22, 180, 24);
+    *box = makeBox(group, part.box, QString::fromUtf8(part.readAs));
+    (*box)->setGeometry(8, 47, 180, 24);
+    *read = makeButton(group, part.read, QString::fromUtf8(part.readWording), {191, 67, 100, 30}, 13,
+                       ButtonKind::Read);
+    *approve = makeButton(group, part.approve, QString::fromUtf8(part.approveWording), {191, 11, 100, 54}, 16,
+                          ButtonKind::Approve);
+    *track = makeTrackBox(group, part.track);
+    return group;
 }
 
-CashGroup makeCashGroup(QWidget *parent, const char *name, const QRect &place)
+QCheckBox *makeCheckBox(QWidget *parent, const char *name, const QString &wording, const QRect &place)
 {
-    CashGroup g;
-    g.group = makeGroupBox(parent, name, QStringLiteral(" 현금영수증 "));
-    g.group->setGeometry(place);
-    g.wlbl11 = makeLabel(g.group, "wlbl11", QStringLiteral("개 인 인 식 번 호"), NumberGround, Qt::white);
-    g.wlbl11->setGeometry(8, 22, 180, 24);
-    g.edt_CashNum = makeBox(g.group, "edt_CashNum", QStringLiteral("개인인식번호"));
-    g.edt_CashNum->setGeometry(8, 47, 180, 24);
-    g.chk1 = new QCheckBox(QStringLiteral("지출증빙"), g.group);
-    g.chk1->setObjectName(QStringLiteral("chk1"));
-    g.chk1->setGeometry(9, 74, 84, 17);
-    g.chk2 = new QCheckBox(QStringLiteral("영수증"), g.group);
-    g.chk2->setObjectName(QStringLiteral("chk2"));
-    g.chk2->setGeometry(103, 74, 74, 17);
-    g.btn_read1 =
-        makeButton(g.group, "btn_read1", QStringLiteral("번호읽기"), {191, 67, 100, 30}, 13, ButtonKind::Read);
-    g.btn_Cash =
-        makeButton(g.group, "btn_Cash", QStringLiteral("현금승인"), {191, 11, 100, 54}, 16, ButtonKind::Approve);
-    g.edt_Cash_Track_2 = makeTrackBox(g.group, "edt_Cash_Track_2");
-    return g;
+    auto *box = new QCheckBox(wording, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    return box;
+}
+
+} // namespace
+
+void makeCardGroup(QWidget *parent, const char *name, const QRect &place, const CardGroup &into)
+{
+    const NumberPart part{"wlbl1",       "edt_CardNum", "btn_read2", "btn_Card", "edt_Card_Track_2",
+                          "카 드 번 호", "카드번호",    "카드읽기",  "카드승인"};
+    QGroupBox *group = *into.group =
+        makeNumberGroup(parent, name, " 카드승인 ", place, part, into.wlbl1, into.edt_CardNum, into.btn_read2,
+                        into.btn_Card, into.edt_Card_Track_2);
+    GridLabel *label = *into.wlbl5 =
+        makeLabel(group, "wlbl5", QStringLiteral("할부기간"), LabelGround, Qt::black);
+    label->setGeometry(8, 72, 73, 24);
+    auto *instalment = *into.cbb1 = new QComboBox(group);
+    instalment->setObjectName(QStringLiteral("cbb1"));
+    instalment->setAccessibleName(QStringLiteral("할부기간"));
+    label->setBuddy(instalment);
+    instalment->setGeometry(83, 72, 106, 25);
+    instalment->setMaxVisibleItems(13);
+    instalment->addItem(AtOnce);
+    for (int months = 2; months <= 12; ++months)
+        instalment->addItem(QStringLiteral("%1개월").arg(months));
+}
+
+void makeCashGroup(QWidget *parent, const char *name, const QRect &place, const CashGroup &into)
+{
+    const NumberPart part{"wlbl11",       "edt_CashNum",      "btn_read1",
+                          "btn_Cash",     "edt_Cash_Track_2", "개 인 인 식 번 호",
+                          "개인인식번호", "번호읽기",         "현금승인"};
+    QGroupBox *group = *into.group =
+        makeNumberGroup(parent, name, " 현금영수증 ", place, part, into.wlbl11, into.edt_CashNum,
+                        into.btn_read1, into.btn_Cash, into.edt_Cash_Track_2);
+    *into.chk1 = makeCheckBox(group, "chk1", QStringLiteral("지출증빙"), {9, 74, 84, 17});
+    *into.chk2 = makeCheckBox(group, "chk2", QStringLiteral("영수증"), {103, 74, 74, 17});
+}
+
+void setGridColumns(ColumnGrid *grid, std::initializer_list<GridColumn> columns)
+{
+    grid->setColumnCount(int(columns.size()));
+    int c = 0;
+    for (const GridColumn &column : columns) {
+        grid->setCells(c, 0, QString::fromUtf8(column.title));
+        grid->setColumnAlignment(c, column.alignment);
+        if (column.width > 0)
+            grid->setColumnWidth(c, column.width);
+        else
+            grid->setColumnHidden(c, true);
+        ++c;
+    }
 }
 
 } // namespace PaymentControls

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class ColumnGrid;
 class GlowButton;
 class GridLabel;
 class QCheckBox;
@@ -68,34 +69,45 @@ struct AmountRow
 // The rows one under the other from the group's top, label left, box right.
 void makeAmountRows(QWidget *group, std::initializer_list<AmountRow> rows);
 
-// The card group " 카드승인 " of that name: the card number (label wlbl1, box edt_CardNum), the
+// The card group " 카드승인 " of that name, each control into the form's
+// member given: the card number (label wlbl1, box edt_CardNum), the
 // instalment (wlbl5, cbb1: "일시불", "2개월" .. "12개월"), the read button
 // btn_read2, the approve button btn_Card and the hidden track box
 // edt_Card_Track_2.
 struct CardGroup
 {
-    QGroupBox *group = nullptr;
-    GridLabel *wlbl1 = nullptr, *wlbl5 = nullptr;
-    QLineEdit *edt_CardNum = nullptr;
-    QComboBox *cbb1 = nullptr;
-    GlowButton *btn_read2 = nullptr, *btn_Card = nullptr;
-    QLineEdit *edt_Card_Track_2 = nullptr;
+    QGroupBox **group;
+    GridLabel **wlbl1, **wlbl5;
+    QLineEdit **edt_CardNum;
+    QComboBox **cbb1;
+    GlowButton **btn_read2, **btn_Card;
+    QLineEdit **edt_Card_Track_2;
 };
-CardGroup makeCardGroup(QWidget *parent, const char *name, const QRect &place);
+void makeCardGroup(QWidget *parent, const char *name, const QRect &place, const CardGroup &into);
 
-// The cash-receipt group " 현금영수증 " of that name: the identity number (wlbl11, edt_CashNum), the
-// proof-of-expenses and receipt-print boxes chk1 and chk2, the read button
-// btn_read1, the approve button btn_Cash and the hidden track box
-// edt_Cash_Track_2.
+// The cash-receipt group " 현금영수증 " of that name: the identity number
+// (wlbl11, edt_CashNum), the proof-of-expenses and receipt-print boxes chk1
+// and chk2, the read button btn_read1, the approve button btn_Cash and the
+// hidden track box edt_Cash_Track_2.
 struct CashGroup
 {
-    QGroupBox *group = nullptr;
-    GridLabel *wlbl11 = nullptr;
-    QLineEdit *edt_CashNum = nullptr;
-    QCheckBox *chk1 = nullptr, *chk2 = nullptr;
-    GlowButton *btn_read1 = nullptr, *btn_Cash = nullptr;
-    QLineEdit *edt_Cash_Track_2 = nullptr;
+    QGroupBox **group;
+    GridLabel **wlbl11;
+    QLineEdit **edt_CashNum;
+    QCheckBox **chk1, **chk2;
+    GlowButton **btn_read1, **btn_Cash;
+    QLineEdit **edt_Cash_Track_2;
 };
-CashGroup makeCashGroup(QWidget *parent, const char *name, const QRect &place);
+void makeCashGroup(QWidget *parent, const char *name, const QRect &place, const CashGroup &into);
+
+// The titles, widths and alignments of a column grid's columns; a width of
+// 0 hides the column.
+struct GridColumn
+{
+    const char *title;
+    int width;
+    Qt::Alignment alignment;
+};
+void setGridColumns(ColumnGrid *grid, std::initializer_list<GridColumn> columns);
 
 } // namespace PaymentControls

@@ -69,6 +69,17 @@ TCardData splitCardData(const QString &text)
     return {number, text.mid(separator)};
 }
 
+QString TNumberRead::value() const
+{
+    return Number.isEmpty() ? Box->text() : Number;
+}
+
+void TNumberRead::forget()
+{
+    Number.clear();
+    TrackBox->clear();
+}
+
 TCardData showCardData(const QString &text, QLineEdit *box, QLineEdit *trackBox)
 {
     const TCardData data = splitCardData(text);

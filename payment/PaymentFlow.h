@@ -48,6 +48,21 @@ struct TCardData
 // digit before it.
 TCardData splitCardData(const QString &text);
 
+// The last read of a number box: the box shows the number masked while the
+// number read, held only here, is what is sent.
+struct TNumberRead
+{
+    QLineEdit *const &Box;
+    QLineEdit *const &TrackBox;
+    QString Number; // empty when the box holds no read
+
+    // The number to send: the one read while the box shows the read, else
+    // what the box holds.
+    QString value() const;
+    // Forgets the read (its box was changed by hand or is read again).
+    void forget();
+};
+
 // Shows a read's text in its box, emptied and in the read look: with card
 // data the number masked and the track in the hidden track box (emptied
 // without). The card data shown.
@@ -78,7 +93,7 @@ struct TReceiptKeys
 enum class ApprovalResult {
     NotLoaded, // the module did not load (after its message): nothing was called
     Stopped,   // an automatic receipt stood in the way (after a message)
-    Declined, // the module refused the approval
+    Declined,  // the module refused the approval
     Approved
 };
 

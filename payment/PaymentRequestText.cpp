@@ -38,7 +38,8 @@ QStringList itemPart(const QList<Item> &items)
 
 QString instalment(int choice)
 {
-    return choice <= 0 ? QStringLiteral("00") : QString::number(choice + 1).rightJustified(2, QLatin1Char('0'));
+    return choice <= 0 ? QStringLiteral("00")
+                       : QString::number(choice + 1).rightJustified(2, QLatin1Char('0'));
 }
 
 QStringList approveCard(const ApproveHead &head, const CardApproval &card, const QList<Item> &items)

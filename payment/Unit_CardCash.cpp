@@ -161,8 +161,8 @@ void Tfrm_CardCash::createControls()
     connect(edt_otc, &QLineEdit::textChanged, this, [this] { edtChange(); });
     connect(edt_cre, &QLineEdit::textChanged, this, [this] { edtChange(); });
     // A read number changed by hand is no read any more.
-    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { forgetCardRead(); });
-    connect(edt_CashNum, &QLineEdit::textEdited, this, [this] { forgetIdentityRead(); });
+    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_cardRead.forget(); });
+    connect(edt_CashNum, &QLineEdit::textEdited, this, [this] { m_identityRead.forget(); });
 
     for (GlowButton *key : {btn7, btn8, btn9, btn4, btn5, btn6, btn1, btn2, btn3, btn00, btn0, btnclr})
         connect(key, &QAbstractButton::clicked, this, [this, key] { btnNumClick(key); });
@@ -186,13 +186,14 @@ void Tfrm_CardCash::createAmounts()
     setComponentTag(grp3, 9);
     grp3->setGeometry(inPanel(0, 0, 297, 138));
 
-    makeAmountRows(grp3, {
-                             {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
-                             {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
-                             {&wlbl8, "wlbl8", "외상금액", Red, &edt_cre, "edt_cre"},
-                             {&wlbl9, "wlbl9", "합계금액", Blue, &edt_tot, "edt_tot"},
-                             {&wlbl10, "wlbl10", "결제금액", Green, &edt_app, "edt_app"},
-                         });
+    makeAmountRows(grp3,
+                   {
+                       {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
+                       {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
+                       {&wlbl8, "wlbl8", "외상금액", Red, &edt_cre, "edt_cre"},
+                       {&wlbl9, "wlbl9", "합계금액", Blue, &edt_tot, "edt_tot"},
+                       {&wlbl10, "wlbl10", "결제금액", Green, &edt_app, "edt_app"},
+                   });
     edt_app->setReadOnly(true);
 
     edt_amt = new QLineEdit(grp3);
@@ -223,30 +224,16 @@ void Tfrm_CardCash::createAmounts()
 
 void Tfrm_CardCash::createCardGroup()
 {
-    const CardGroup card = makeCardGroup(pnl1, "grp1", inPanel(0, 140, 297, 102));
-    grp1 = card.group;
-    wlbl1 = card.wlbl1;
-    edt_CardNum = card.edt_CardNum;
-    wlbl5 = card.wlbl5;
-    cbb1 = card.cbb1;
-    btn_read2 = card.btn_read2;
-    btn_Card = card.btn_Card;
-    edt_Card_Track_2 = card.edt_Card_Track_2;
+    makeCardGroup(pnl1, "grp1", inPanel(0, 140, 297, 102),
+                  {&grp1, &wlbl1, &wlbl5, &edt_CardNum, &cbb1, &btn_read2, &btn_Card, &edt_Card_Track_2});
     btn_CardCancel = makeButton(grp1, "btn_CardCancel", QStringLiteral("카드취소"), {191, 11, 100, 54}, 16,
                                 ButtonKind::Cancel);
 }
 
 void Tfrm_CardCash::createCashGroup()
 {
-    const CashGroup cash = makeCashGroup(pnl1, "grp2", inPanel(0, 244, 297, 102));
-    grp2 = cash.group;
-    wlbl11 = cash.wlbl11;
-    edt_CashNum = cash.edt_CashNum;
-    chk1 = cash.chk1;
-    chk2 = cash.chk2;
-    btn_read1 = cash.btn_read1;
-    btn_Cash = cash.btn_Cash;
-    edt_Cash_Track_2 = cash.edt_Cash_Track_2;
+    makeCashGroup(pnl1, "grp2", inPanel(0, 244, 297, 102),
+                  {&grp2, &wlbl11, &edt_CashNum, &chk1, &chk2, &btn_read1, &btn_Cash, &edt_Cash_Track_2});
     btn_CashCancel = makeButton(grp2, "btn_CashCancel", QStringLiteral("현금취소"), {191, 11, 100, 54}, 16,
                                 ButtonKind::Cancel);
 }
@@ -293,7 +280,6 @@ void Tfrm_CardCash::createChooser()
     advclmngrd1->setObjectName(QStringLiteral("advclmngrd1"));
     advclmngrd1->setAccessibleName(kChooserTitle.trimmed());
     advclmngrd1->setGeometry(4, 22, 288, 279);
-    advclmngrd1->setColumnCount(ColumnCount);
     advclmngrd1->verticalHeader()->hide();
     advclmngrd1->verticalHeader()->setDefaultSectionSize(25);
     advclmngrd1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -302,37 +288,26 @@ void Tfrm_CardCash::createChooser()
     QFont header(QStringLiteral("굴림"));
     header.setPixelSize(15);
     advclmngrd1->horizontalHeader()->setFont(header);
-    const struct
-    {
-        const char *title;
-        int width;
-        Qt::Alignment alignment;
-    } columns[ColumnCount] = {
-        {"고객명", 64, Qt::AlignCenter},
-        {"주민번호", 85, Qt::AlignLeft | Qt::AlignVCenter},
-        {"본인부담금", 77, Qt::AlignRight | Qt::AlignVCenter},
-        {"합산", 35, Qt::AlignCenter},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-    };
-    for (int c = 0; c < ColumnCount; ++c) {
-        advclmngrd1->setCells(c, 0, QString::fromUtf8(columns[c].title));
-        advclmngrd1->setColumnAlignment(c, columns[c].alignment);
-        if (columns[c].width > 0)
-            advclmngrd1->setColumnWidth(c, columns[c].width);
-        else
-            advclmngrd1->setColumnHidden(c, true);
-    }
+    setGridColumns(advclmngrd1,
+                   {
+                       {"고객명", 64, Qt::AlignCenter},
+                       {"주민번호", 85, Qt::AlignLeft | Qt::AlignVCenter},
+                       {"본인부담금", 77, Qt::AlignRight | Qt::AlignVCenter},
+                       {"합산", 35, Qt::AlignCenter},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                   });
     QFont bold = advclmngrd1->font();
     bold.setBold(true);
     advclmngrd1->setColumnFont(ColAmount, bold);
     advclmngrd1->setGridRowCount(2);
 
-    btn10 = makeButton(grp6, "btn10", QStringLiteral("선택항목 합산"), {6, 307, 170, 30}, 13, ButtonKind::Approve);
+    btn10 = makeButton(grp6, "btn10", QStringLiteral("선택항목 합산"), {6, 307, 170, 30}, 13,
+                       ButtonKind::Approve);
     btn13 = makeButton(grp6, "btn13", QStringLiteral("선택해제"), {179, 307, 110, 30}, 13, ButtonKind::Plain);
     btn10->setCursor(Qt::PointingHandCursor);
     btn13->setCursor(Qt::PointingHandCursor);
@@ -400,8 +375,8 @@ bool Tfrm_CardCash::loadPayment(const QString &Mode)
     m_taken.clear();
     for (QLineEdit *box : {edt_otc, edt_etc, edt_cre, edt_tot, edt_app, edt_vat, edt_amt})
         box->clear();
-    forgetCardRead();
-    forgetIdentityRead();
+    m_cardRead.forget();
+    m_identityRead.forget();
     edt_CardNum->clear();
     edt_CashNum->clear();
     cbb1->setCurrentIndex(0);
@@ -572,7 +547,7 @@ void Tfrm_CardCash::btnNumClick(GlowButton *Sender)
     if (!target || !Sender)
         return;
     if (target == edt_CashNum)
-        forgetIdentityRead();
+        m_identityRead.forget();
     if (Sender == btnclr) {
         target->clear();
         return;
@@ -670,28 +645,6 @@ bool Tfrm_CardCash::usable(const GlowButton *Sender) const
     return Sender && !Sender->isHidden() && Sender->isEnabled();
 }
 
-QString Tfrm_CardCash::cardNumber() const
-{
-    return m_readCardNumber.isEmpty() ? edt_CardNum->text() : m_readCardNumber;
-}
-
-QString Tfrm_CardCash::identityNumber() const
-{
-    return m_readIdentityNumber.isEmpty() ? edt_CashNum->text() : m_readIdentityNumber;
-}
-
-void Tfrm_CardCash::forgetCardRead()
-{
-    m_readCardNumber.clear();
-    edt_Card_Track_2->clear();
-}
-
-void Tfrm_CardCash::forgetIdentityRead()
-{
-    m_readIdentityNumber.clear();
-    edt_Cash_Track_2->clear();
-}
-
 void Tfrm_CardCash::btn_readClick(GlowButton *Sender)
 {
     if (m_busy || TSelectedInfo.PRESERIAL.isEmpty() || !usable(Sender))
@@ -705,8 +658,8 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
     if (TSelectedInfo.PRESERIAL.isEmpty())
         return;
     const bool card = Sender == btn_read2;
-    forgetCardRead();
-    forgetIdentityRead();
+    m_cardRead.forget();
+    m_identityRead.forget();
     edt_CardNum->clear();
     edt_CashNum->clear();
     if (card) {
@@ -718,9 +671,9 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
     }
     processNonInput();
 
-    const TCardData read =
-        showCardData(readCardText(), card ? edt_CardNum : edt_CashNum, card ? edt_Card_Track_2 : edt_Cash_Track_2);
-    (card ? m_readCardNumber : m_readIdentityNumber) = read.Number;
+    const TCardData read = showCardData(readCardText(), card ? edt_CardNum : edt_CashNum,
+                                        card ? edt_Card_Track_2 : edt_Cash_Track_2);
+    (card ? m_cardRead : m_identityRead).Number = read.Number;
     if (card && !read.isEmpty()) {
         if (!btn_Card->isHidden())
             btn_Card->setFocus();
@@ -796,13 +749,14 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
     if (card) {
         fields = PaymentRequestText::approveCard(
             head,
-            {OnlyNumberStr(cardNumber()), edt_Card_Track_2->text().trimmed(),
-             PaymentRequestText::instalment(cbb1->currentIndex()), comCode, CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
+            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
+             PaymentRequestText::instalment(cbb1->currentIndex()), comCode,
+             CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
             items);
     } else {
         fields = PaymentRequestText::approveCash(
             head,
-            {OnlyNumberStr(identityNumber()), edt_Cash_Track_2->text().trimmed(),
+            {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
              chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
              keyedIdentity ? QStringLiteral("1") : QStringLiteral("0"), comCode,
              CurrentApproval.nAPPROVAL_NUM.trimmed(), CurrentApproval.nAUDATE.trimmed()},
@@ -817,8 +771,9 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
     if (isLiveAutomaticReceipt(CurrentApproval))
         receipts.append({cuscode, indate, preserial, ReceiptOwner::ShownPrescription});
     for (const PaymentRequestText::Item &item : items)
-        receipts.append({item.CUSCODE, item.INDATE, item.PRESERIAL,
-                         item.CATE.trimmed() == QLatin1String("S") ? ReceiptOwner::Sale : ReceiptOwner::Prescription});
+        receipts.append(
+            {item.CUSCODE, item.INDATE, item.PRESERIAL,
+             item.CATE.trimmed() == QLatin1String("S") ? ReceiptOwner::Sale : ReceiptOwner::Prescription});
     if (sendApproval(card, request, receipts) != ApprovalResult::Approved)
         return;
 
@@ -881,8 +836,8 @@ void Tfrm_CardCash::cancel(GlowButton *Sender)
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
-        fields =
-            PaymentRequestText::cancelCard(CurrentApproval, cardNumber(), edt_Card_Track_2->text(), comCode);
+        fields = PaymentRequestText::cancelCard(CurrentApproval, m_cardRead.value(), edt_Card_Track_2->text(),
+                                                comCode);
     } else {
         if (edt_CashNum->text().isEmpty()) {
             ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),

@@ -2,6 +2,7 @@
 
 #include "panels/DockedPanel.h"
 #include "payment/CardCash_Record.h"
+#include "payment/PaymentFlow.h"
 #include "payment/PaymentRequestText.h"
 
 #include <QPointer>
@@ -139,14 +140,6 @@ private:
     // shows its message.
     bool readBack(bool approval, bool card);
 
-    // The number to send from a card group's box: the number as read while
-    // the box shows the read, else what the box holds.
-    QString cardNumber() const;
-    QString identityNumber() const;
-    // Forgets a read when its box is changed by hand.
-    void forgetCardRead();
-    void forgetIdentityRead();
-
     QList<GlowButton *> operationButtons() const;
     // Whether the button is one the panel's mode offers now.
     bool usable(const GlowButton *Sender) const;
@@ -157,9 +150,9 @@ private:
     QString m_waitingMode;
     bool m_keypadShown = false;
     bool m_keypadToggled = false;
-    // The numbers of the last reads; empty when the box holds no read.
-    QString m_readCardNumber;
-    QString m_readIdentityNumber;
+    // The last reads of the card box and of the identity box.
+    TNumberRead m_cardRead{edt_CardNum, edt_Card_Track_2, {}};
+    TNumberRead m_identityRead{edt_CashNum, edt_Cash_Track_2, {}};
     QList<PaymentRequestText::Item> m_taken;
 };
 

@@ -102,8 +102,9 @@ private:
 };
 
 Tfrm_EasyAppr::Tfrm_EasyAppr()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frm_EasyAppr"));
     setWindowTitle(kCaption);
@@ -123,8 +124,8 @@ void Tfrm_EasyAppr::createControls()
     pnl3->setObjectName(QStringLiteral("pnl3"));
     pnl3->setColor(Qt::white);
     pnl3->setGeometry(8, 8, 853, 24);
-    const PeriodRow period =
-        makePeriodRow(pnl3, "lbl27", QStringLiteral("조회기간 시작"), QStringLiteral("조회기간 끝"), QSize(104, 22));
+    const PeriodRow period = makePeriodRow(pnl3, "lbl27", QStringLiteral("조회기간 시작"),
+                                           QStringLiteral("조회기간 끝"), QSize(104, 22));
     dtp1 = period.from;
     lbl27 = period.tilde;
     lbl27->setAccessibleName(lbl27->text());
@@ -137,7 +138,6 @@ void Tfrm_EasyAppr::createControls()
     advclmngrd1->setObjectName(QStringLiteral("advclmngrd1"));
     advclmngrd1->setAccessibleName(kItemsTitle.trimmed());
     advclmngrd1->setGeometry(10, 28, 529, 381);
-    advclmngrd1->setColumnCount(ColumnCount);
     advclmngrd1->viewport()->setCursor(Qt::PointingHandCursor);
     advclmngrd1->verticalHeader()->hide();
     advclmngrd1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -146,68 +146,42 @@ void Tfrm_EasyAppr::createControls()
     advclmngrd1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     advclmngrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
     advclmngrd1->setSelectionMode(QAbstractItemView::SingleSelection);
-    const struct
-    {
-        const char *title;
-        int width;
-        Qt::Alignment alignment;
-    } columns[ColumnCount] = {
-        {"구분", 94, Qt::AlignCenter},
-        {"고객명", 107, Qt::AlignCenter},
-        {"주민번호", 132, Qt::AlignCenter},
-        {"결제금액", 121, Qt::AlignRight | Qt::AlignVCenter},
-        {"선택", 48, Qt::AlignCenter},
-        {"선택", 0, Qt::AlignCenter},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-    };
-    for (int c = 0; c < ColumnCount; ++c) {
-        advclmngrd1->setCells(c, 0, QString::fromUtf8(columns[c].title));
-        advclmngrd1->setColumnAlignment(c, columns[c].alignment);
-        if (columns[c].width > 0)
-            advclmngrd1->setColumnWidth(c, columns[c].width);
-        else
-            advclmngrd1->setColumnHidden(c, true);
-    }
+    setGridColumns(advclmngrd1,
+                   {
+                       {"구분", 94, Qt::AlignCenter},
+                       {"고객명", 107, Qt::AlignCenter},
+                       {"주민번호", 132, Qt::AlignCenter},
+                       {"결제금액", 121, Qt::AlignRight | Qt::AlignVCenter},
+                       {"선택", 48, Qt::AlignCenter},
+                       {"선택", 0, Qt::AlignCenter},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                   });
     advclmngrd1->setGridRowCount(2);
 
     grp4 = makeGroupBox(this, "grp4", QStringLiteral(" 현금/카드 승인 "));
     // The drag group box: bold, with the move cursor.
     setComponentTag(grp4, 9);
     grp4->setGeometry(564, 40, 297, 157);
-    makeAmountRows(grp4, {
-                             {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
-                             {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
-                             {&wlbl8, "wlbl8", "외상금액", Red, &edt_cre, "edt_cre"},
-                             {&wlbl9, "wlbl9", "합계금액", Blue, &edt_tot, "edt_tot"},
-                         });
+    makeAmountRows(grp4,
+                   {
+                       {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
+                       {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
+                       {&wlbl8, "wlbl8", "외상금액", Red, &edt_cre, "edt_cre"},
+                       {&wlbl9, "wlbl9", "합계금액", Blue, &edt_tot, "edt_tot"},
+                   });
     // The total is what the other three give.
     edt_tot->setReadOnly(true);
 
-    const CardGroup card = makeCardGroup(this, "grp3", QRect(564, 208, 297, 120));
-    grp3 = card.group;
-    wlbl1 = card.wlbl1;
-    edt_CardNum = card.edt_CardNum;
+    makeCardGroup(this, "grp3", QRect(564, 208, 297, 120),
+                  {&grp3, &wlbl1, &wlbl5, &edt_CardNum, &cbb1, &btn_read2, &btn_Card, &edt_Card_Track_2});
     edt_CardNum->setReadOnly(true);
-    wlbl5 = card.wlbl5;
-    cbb1 = card.cbb1;
-    btn_read2 = card.btn_read2;
-    btn_Card = card.btn_Card;
-    edt_Card_Track_2 = card.edt_Card_Track_2;
-
-    const CashGroup cash = makeCashGroup(this, "grp2", QRect(564, 340, 297, 120));
-    grp2 = cash.group;
-    wlbl11 = cash.wlbl11;
-    edt_CashNum = cash.edt_CashNum;
-    chk1 = cash.chk1;
-    chk2 = cash.chk2;
-    btn_read1 = cash.btn_read1;
-    btn_Cash = cash.btn_Cash;
-    edt_Cash_Track_2 = cash.edt_Cash_Track_2;
+    makeCashGroup(this, "grp2", QRect(564, 340, 297, 120),
+                  {&grp2, &wlbl11, &edt_CashNum, &chk1, &chk2, &btn_read1, &btn_Cash, &edt_Cash_Track_2});
     for (QLineEdit *box : {edt_CardNum, edt_CashNum})
         setReadLook(box);
 
@@ -219,7 +193,7 @@ void Tfrm_EasyAppr::createControls()
     for (QLineEdit *box : {edt_etc, edt_otc, edt_cre})
         connect(box, &QLineEdit::textChanged, this, &Tfrm_EasyAppr::recalculateTotal);
     // A read number changed by hand is no read any more.
-    connect(edt_CashNum, &QLineEdit::textEdited, this, &Tfrm_EasyAppr::forgetIdentityRead);
+    connect(edt_CashNum, &QLineEdit::textEdited, this, [this] { m_identityRead.forget(); });
     connect(btn2, &QAbstractButton::clicked, this, &Tfrm_EasyAppr::btn2Click);
     connect(advclmngrd1, &QTableWidget::cellClicked, this,
             [this](int row, int column) { advclmngrd1ClickCell(row + 1, column); });
@@ -368,7 +342,7 @@ void Tfrm_EasyAppr::advclmngrd1ClickCell(int ARow, int ACol)
     advclmngrd1->setChecked(ColTick, ARow, ticked);
     advclmngrd1->setCells(ColMark, ARow, ticked ? QStringLiteral("V") : QString());
     // The customer's kept number is a number keyed in, not a read.
-    forgetIdentityRead();
+    m_identityRead.forget();
     edt_CashNum->setText(advclmngrd1->cells(ColCashNum, ARow));
     applyCellLook();
     SumSelectedItems();
@@ -407,8 +381,8 @@ void Tfrm_EasyAppr::SumSelectedItems()
 
 void Tfrm_EasyAppr::recalculateTotal()
 {
-    const double total =
-        NumberStrToFloat(edt_etc->text()) + NumberStrToFloat(edt_otc->text()) - NumberStrToFloat(edt_cre->text());
+    const double total = NumberStrToFloat(edt_etc->text()) + NumberStrToFloat(edt_otc->text())
+        - NumberStrToFloat(edt_cre->text());
     edt_tot->setText(FormatFloat(kAmount, total));
 }
 
@@ -433,35 +407,13 @@ void Tfrm_EasyAppr::edt_Exit(QWidget *Sender)
 
 // ---------------------------------------------------------------- card data
 
-QString Tfrm_EasyAppr::cardNumber() const
-{
-    return m_readCardNumber.isEmpty() ? edt_CardNum->text() : m_readCardNumber;
-}
-
-QString Tfrm_EasyAppr::identityNumber() const
-{
-    return m_readIdentityNumber.isEmpty() ? edt_CashNum->text() : m_readIdentityNumber;
-}
-
-void Tfrm_EasyAppr::forgetCardRead()
-{
-    m_readCardNumber.clear();
-    edt_Card_Track_2->clear();
-}
-
-void Tfrm_EasyAppr::forgetIdentityRead()
-{
-    m_readIdentityNumber.clear();
-    edt_Cash_Track_2->clear();
-}
-
 void Tfrm_EasyAppr::takeCardData(const QString &Text)
 {
     const TCardData data = splitCardData(Text);
     if (data.isEmpty())
         return;
-    m_readCardNumber = OnlyNumberStr(data.Number);
-    edt_CardNum->setText(maskedCardNumber(m_readCardNumber));
+    m_cardRead.Number = OnlyNumberStr(data.Number);
+    edt_CardNum->setText(maskedCardNumber(m_cardRead.Number));
     edt_Card_Track_2->setText(data.Track);
 }
 
@@ -476,8 +428,8 @@ void Tfrm_EasyAppr::btn_readClick(GlowButton *Sender)
 void Tfrm_EasyAppr::readCard(GlowButton *Sender)
 {
     const bool card = Sender == btn_read2;
-    forgetCardRead();
-    forgetIdentityRead();
+    m_cardRead.forget();
+    m_identityRead.forget();
     edt_CardNum->clear();
     edt_CashNum->clear();
     if (card) {
@@ -488,9 +440,9 @@ void Tfrm_EasyAppr::readCard(GlowButton *Sender)
     }
     processNonInput();
 
-    const TCardData read =
-        showCardData(readCardText(), card ? edt_CardNum : edt_CashNum, card ? edt_Card_Track_2 : edt_Cash_Track_2);
-    (card ? m_readCardNumber : m_readIdentityNumber) = read.Number;
+    const TCardData read = showCardData(readCardText(), card ? edt_CardNum : edt_CashNum,
+                                        card ? edt_Card_Track_2 : edt_Cash_Track_2);
+    (card ? m_cardRead : m_identityRead).Number = read.Number;
     if (card && !read.isEmpty())
         btn_Card->setFocus();
     else if (!card)
@@ -554,7 +506,8 @@ void Tfrm_EasyAppr::approve(GlowButton *Sender)
     const bool card = Sender == btn_Card;
     recalculateTotal();
     if (NumberStrToFloat(edt_tot->text()) <= 0) {
-        ShowUserMsg(QStringLiteral("승인금액 확인"), QStringLiteral("합계금액을 확인 바랍니다."), QString(), 3);
+        ShowUserMsg(QStringLiteral("승인금액 확인"), QStringLiteral("합계금액을 확인 바랍니다."), QString(),
+                    3);
         edt_tot->setFocus();
         return;
     }
@@ -593,8 +546,9 @@ void Tfrm_EasyAppr::approve(GlowButton *Sender)
     const qint64 etc = wholePart(edt_etc->text());
     const qint64 total = wholePart(edt_tot->text());
     const TApprItem &main = ApprItems.first();
-    const PaymentRequestText::ApproveHead head{main.CUSCODE,          main.INDATE,          main.PRESERIAL,
-                                               QString::number(otc),  QString::number(etc), QString::number(total),
+    const PaymentRequestText::ApproveHead head{main.CUSCODE,         main.INDATE,
+                                               main.PRESERIAL,       QString::number(otc),
+                                               QString::number(etc), QString::number(total),
                                                QString::number(vat)};
     QList<PaymentRequestText::Item> further;
     for (qsizetype i = 1; i < ApprItems.size(); ++i) {
@@ -604,18 +558,18 @@ void Tfrm_EasyAppr::approve(GlowButton *Sender)
     }
     const QString comCode = TPharmSetting.COMCODE.trimmed();
     const QString request = PaymentRequestText::join(
-        card ? PaymentRequestText::approveCard(head,
-                                               {OnlyNumberStr(cardNumber()), edt_Card_Track_2->text().trimmed(),
-                                                PaymentRequestText::instalment(cbb1->currentIndex()), comCode,
-                                                QString(), QString()},
-                                               further)
+        card ? PaymentRequestText::approveCard(
+            head,
+            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
+             PaymentRequestText::instalment(cbb1->currentIndex()), comCode, QString(), QString()},
+            further)
              : PaymentRequestText::approveCash(
-                   head,
-                   {OnlyNumberStr(identityNumber()), edt_Cash_Track_2->text().trimmed(),
-                    chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                    edt_Cash_Track_2->text().isEmpty() ? QStringLiteral("1") : QStringLiteral("0"), comCode,
-                    QString(), QString()},
-                   further));
+                 head,
+                 {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
+                  chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                  edt_Cash_Track_2->text().isEmpty() ? QStringLiteral("1") : QStringLiteral("0"), comCode,
+                  QString(), QString()},
+                 further));
 
     QList<TReceiptKeys> receipts;
     for (const TApprItem &item : std::as_const(ApprItems))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payment/PaymentFlow.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -151,15 +153,11 @@ private:
     // to the front; false (after its message) for a row whose daily serial
     // is no whole number.
     bool collectItems(QList<TApprItem> &items, qint64 &vat) const;
-    QString cardNumber() const;
-    QString identityNumber() const;
-    void forgetCardRead();
-    void forgetIdentityRead();
 
     bool m_busy = false;
-    // The numbers of the last reads; empty when the box holds no read.
-    QString m_readCardNumber;
-    QString m_readIdentityNumber;
+    // The last reads of the card box and of the identity box.
+    TNumberRead m_cardRead{edt_CardNum, edt_Card_Track_2, {}};
+    TNumberRead m_identityRead{edt_CashNum, edt_Cash_Track_2, {}};
 };
 
 // The window of the program; null until it is first opened.

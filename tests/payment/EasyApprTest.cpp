@@ -108,9 +108,10 @@ TEST_F(EasyApprTest, TheExampleChargesTheTickedSumsLessTheCredit)
     exampleDay();
     Tfrm_EasyAppr *w = openWindow(Next);
     EXPECT_EQ(w->windowTitle(), "톨베인Plus 간편결제");
-    EXPECT_EQ(listed(w), (QStringList{"일반판매|일반고객| 900101-23*****|11,000 |S0101|61|C1|S|",
-                                      "처방조제|오영수| 850505-12*****|10,000 |" + E2 + "|2|O'1|P|",
-                                      "처방조제|김하나| 900101-23*****|10,000 |" + E1 + "|1|C1|P|"}));
+    EXPECT_EQ(listed(w),
+              (QStringList{"일반판매|일반고객| 900101-23*****|11,000 |S0101|61|C1|S|",
+                           "처방조제|오영수| 850505-12*****|10,000 |" + E2 + "|2|O'1|P|",
+                           "처방조제|김하나| 900101-23*****|10,000 |" + E1 + "|1|C1|P|"}));
     clickRow(w, 1);
     clickRow(w, 2);
     EXPECT_EQ(w->advclmngrd1->cells(4, 2), "V");
@@ -129,10 +130,11 @@ TEST_F(EasyApprTest, TheExampleChargesTheTickedSumsLessTheCredit)
     // the main item, the sale and the other prescription follow.
     QTest::mouseClick(w->btn_Card, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
-    EXPECT_EQ(works(), QStringList{"Func_KiccCardWork\t1\tapproved\tO'1\t20260316\t" + E2
-                                   + "\t11000\t20000\t26000\t1000\t9410-12**-****-1234\t(track)\t00\t"
-                                     "105-12-34567\t\t\t2\tS0101\tC1\t20260316\t61\t11000\tS\t"
-                                   + E1 + "\tC1\t20260316\t1\t10000\tP"});
+    EXPECT_EQ(works(),
+              QStringList{"Func_KiccCardWork\t1\tapproved\tO'1\t20260316\t" + E2
+                          + "\t11000\t20000\t26000\t1000\t9410-12**-****-1234\t(track)\t00\t"
+                            "105-12-34567\t\t\t2\tS0101\tC1\t20260316\t61\t11000\tS\t"
+                          + E1 + "\tC1\t20260316\t1\t10000\tP"});
     EXPECT_EQ(approvals("PRESERIAL, DaeRiSunab, TEMP_4, ETC_CARD + OTC_CARD, APPR_GUBUN"),
               (QStringList{E2 + "\t1\t1\t26000\t1", "S0101\t2\t1\t11000\t1", E1 + "\t2\t1\t10000\t1"}));
     ASSERT_EQ(ApprItems.size(), 3);
@@ -183,12 +185,14 @@ TEST_F(EasyApprTest, ACashReceiptSendsTheAmountsAsTypedAndPrintsForTheMainItem)
     QTest::mouseClick(w->btn_Cash, Qt::LeftButton);
 
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
-    EXPECT_EQ(works(), QStringList{"Func_KiccCashWork\t1\tapproved\tC1\t20260315\t" + P3
-                                   + "\t1100\t16000\t17100\t100\t*******6666\t\t1\t1\t105-12-34567\t\t\t2\t"
-                                     "S0001\t\t20260315\t51\t1100\tS\t"
-                                   + P1 + "\tC1\t20260315\t1\t12500\tP"});
-    EXPECT_EQ(approvals("PRESERIAL, DaeRiSunab, APPR_GUBUN, nCHKNOGBN"),
-              (QStringList{P3 + "\t1\t2\t01055556666", "S0001\t2\t2\t01055556666", P1 + "\t2\t2\t01055556666"}));
+    EXPECT_EQ(works(),
+              QStringList{"Func_KiccCashWork\t1\tapproved\tC1\t20260315\t" + P3
+                          + "\t1100\t16000\t17100\t100\t*******6666\t\t1\t1\t105-12-34567\t\t\t2\t"
+                            "S0001\t\t20260315\t51\t1100\tS\t"
+                          + P1 + "\tC1\t20260315\t1\t12500\tP"});
+    EXPECT_EQ(
+        approvals("PRESERIAL, DaeRiSunab, APPR_GUBUN, nCHKNOGBN"),
+        (QStringList{P3 + "\t1\t2\t01055556666", "S0001\t2\t2\t01055556666", P1 + "\t2\t2\t01055556666"}));
     EXPECT_EQ(TReportRecord.ChartCashCnt, 1);
     EXPECT_EQ(TReportRecord.ChartCashAmt, 17100);
     // The receipt of what was paid, not of the list's selection.
@@ -198,7 +202,8 @@ TEST_F(EasyApprTest, ACashReceiptSendsTheAmountsAsTypedAndPrintsForTheMainItem)
     frm_Main_List->ADOQM->locate(QStringLiteral("PRESERIAL"), P1);
     EXPECT_EQ(frm_Main_List->currentRow().PAYCHK, "현금합산");
     // The identity number is only read, never kept.
-    EXPECT_EQ(rows().rows("SELECT COUNT(*) FROM RT_BASE.CD_PERSON WHERE CASH_NUM IS NOT NULL"), QStringList{"1"});
+    EXPECT_EQ(rows().rows("SELECT COUNT(*) FROM RT_BASE.CD_PERSON WHERE CASH_NUM IS NOT NULL"),
+              QStringList{"1"});
 }
 
 TEST_F(EasyApprTest, OnlyUnpaidItemsAreListedThirtyOfEachKind)
@@ -211,8 +216,8 @@ TEST_F(EasyApprTest, OnlyUnpaidItemsAreListedThirtyOfEachKind)
         QVariant autoFlag;
         bool listed;
     } cases[] = {
-        {"1", QString(), false}, {"D", QString(), false},   {"2", QVariant(), false},
-        {"2", QString("1"), true}, {"5", QString(), true}, {"", QString(), true},
+        {"1", QString(), false},   {"D", QString(), false}, {"2", QVariant(), false},
+        {"2", QString("1"), true}, {"5", QString(), true},  {"", QString(), true},
     };
     QStringList expected;
     int serial = 1;
@@ -236,8 +241,8 @@ TEST_F(EasyApprTest, OnlyUnpaidItemsAreListedThirtyOfEachKind)
 
     // Over 30 of each kind: 30 each.
     for (int i = 1; i <= 32; ++i) {
-        rows().prescription(QStringLiteral("20260318%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("C1"), 500,
-                            QStringLiteral("20260318"));
+        rows().prescription(QStringLiteral("20260318%1").arg(i, 6, 10, QLatin1Char('0')),
+                            QStringLiteral("C1"), 500, QStringLiteral("20260318"));
         rows().sale(QStringLiteral("S9%1").arg(i, 3, 10, QLatin1Char('0')), QString(), 100 + i, 300,
                     QStringLiteral("20260318"));
     }
@@ -295,8 +300,9 @@ TEST_F(EasyApprTest, TheCopyDataCommandFillsTheCardOnlyWithCardData)
     Tfrm_EasyAppr *w = openWindow(Day, QStringLiteral("KWT1234-5678=ABC"));
     clickRow(w, 3); // P2
     QTest::mouseClick(w->btn_Card, Qt::LeftButton);
-    EXPECT_EQ(works(), QStringList{"Func_KiccCardWork\t1\tapproved\tO'1\t20260315\t" + P2
-                                   + "\t0\t3000\t3000\t0\t****5678\t(track)\t00\t105-12-34567\t\t\t0"});
+    EXPECT_EQ(works(),
+              QStringList{"Func_KiccCardWork\t1\tapproved\tO'1\t20260315\t" + P2
+                          + "\t0\t3000\t3000\t0\t****5678\t(track)\t00\t105-12-34567\t\t\t0"});
     EXPECT_EQ(readPauses, 0);
     // Without card data the approval reads the card first.
     w = openWindow(Day, QStringLiteral("KWT12345678"));
@@ -364,10 +370,17 @@ TEST_F(EasyApprTest, TheGuardsStopBeforeTheModule)
 
 TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
 {
-    const QVariantHash receipt{{"APPR_GUBUN", "2"},          {"DaeRiSunab", "1"},       {"AutoGuBun", "1"},
-                               {"nCHK_GUBUN", "KCJ"},        {"ETC_CASH", 4500},        {"nSUPAMT", 4500},
-                               {"nCHKNOGBN", "0100001234"},  {"nTRADER", "0"},          {"nPINGBN", "1"},
-                               {"nAPPROVAL_NUM", "555000111"}, {"nAUDATE", "20260315090000"}};
+    const QVariantHash receipt{{"APPR_GUBUN", "2"},
+                               {"DaeRiSunab", "1"},
+                               {"AutoGuBun", "1"},
+                               {"nCHK_GUBUN", "KCJ"},
+                               {"ETC_CASH", 4500},
+                               {"nSUPAMT", 4500},
+                               {"nCHKNOGBN", "0100001234"},
+                               {"nTRADER", "0"},
+                               {"nPINGBN", "1"},
+                               {"nAPPROVAL_NUM", "555000111"},
+                               {"nAUDATE", "20260315090000"}};
     rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 3, P3, receipt);
     QVariantHash saleReceipt = receipt;
     saleReceipt.insert("nAPPROVAL_NUM", "555000222");
@@ -387,11 +400,14 @@ TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
     QTest::mouseClick(w->btn_Cash, Qt::LeftButton);
     QStringList sent = works();
     ASSERT_EQ(sent.size(), 3) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(sent.at(0), "Func_KiccCashWork\t0\tcancelled\tC1\t20260315\t" + P3
-                              + "\t0\t4500\t4500\t0\t******1234\t\t0\t1\t105-12-34567\t555000111\t20260315090000");
-    EXPECT_EQ(sent.at(1), "Func_KiccCashWork\t0\tcancelled\t\t20260315\tS0001\t1100\t0\t1000\t100\t"
-                          "******1234\t\t0\t1\t105-12-34567\t555000222\t20260315090000");
-    EXPECT_TRUE(sent.at(2).startsWith("Func_KiccCashWork\t1\tapproved\tC1\t20260315\t" + P3 + "\t1100\t4500\t5600\t100\t"));
+    EXPECT_EQ(sent.at(0),
+              "Func_KiccCashWork\t0\tcancelled\tC1\t20260315\t" + P3
+                  + "\t0\t4500\t4500\t0\t******1234\t\t0\t1\t105-12-34567\t555000111\t20260315090000");
+    EXPECT_EQ(sent.at(1),
+              "Func_KiccCashWork\t0\tcancelled\t\t20260315\tS0001\t1100\t0\t1000\t100\t"
+              "******1234\t\t0\t1\t105-12-34567\t555000222\t20260315090000");
+    EXPECT_TRUE(sent.at(2).startsWith("Func_KiccCashWork\t1\tapproved\tC1\t20260315\t" + P3
+                                      + "\t1100\t4500\t5600\t100\t"));
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
 
     // A receipt the module does not cancel stops the payment with a message.
@@ -403,7 +419,8 @@ TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
     w->edt_CashNum->setText(QStringLiteral("01012345678"));
     messages.clear();
     QTest::mouseClick(w->btn_Cash, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{"자진발급된 현금영수증을 취소하지 못했습니다.|결제를 진행하지 않습니다."});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"자진발급된 현금영수증을 취소하지 못했습니다.|결제를 진행하지 않습니다."});
     sent = works();
     ASSERT_EQ(sent.size(), 4);
     EXPECT_TRUE(sent.last().startsWith("Func_KiccCashWork\t0\tdeclined\tC1\t20260315\t" + P1));
@@ -423,8 +440,9 @@ TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
     ASSERT_EQ(sent.size(), 6);
     EXPECT_TRUE(sent.at(4).startsWith("Func_KiccCashWork\t0\tcancelled\tC1\t20260315\t" + P1));
     EXPECT_TRUE(sent.at(5).startsWith("Func_KiccCashWork\t1\tfailed\t"));
-    EXPECT_EQ(messages.texts(), QStringList{"자진발급된 현금영수증은 취소되었으나 결제는 승인되지 않았습니다.|"
-                                            "결제를 다시 진행해 주세요."});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"자진발급된 현금영수증은 취소되었으나 결제는 승인되지 않았습니다.|"
+                          "결제를 다시 진행해 주세요."});
     EXPECT_EQ(TReportRecord.ChartCashCnt, 1);
 }
 
