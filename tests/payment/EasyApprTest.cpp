@@ -12,6 +12,7 @@
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
 #include "panels/frm_Receipt.h"
+#include "payment/Unit_Approval.h"
 #include "payment/Unit_EasyAppr.h"
 #include "support/HostWindowProcess.h"
 
@@ -42,6 +43,7 @@ protected:
     void TearDown() override
     {
         delete frm_EasyAppr.data();
+        delete frm_Approval.data();
         CardCashFixture::TearDown();
     }
     // Opens the window and lists the day's candidates.
@@ -159,6 +161,11 @@ TEST_F(EasyApprTest, ACashReceiptSendsTheAmountsAsTypedAndPrintsForTheMainItem)
     FormOpen_Button();
     // The list selects another prescription than the one paid.
     select(P2);
+    FormOpen_Approval();
+    frm_Approval->dtp1->setDate(Day);
+    frm_Approval->dtp2->setDate(Day);
+    frm_Approval->btn2Click();
+    ASSERT_EQ(frm_Approval->sqlAppr_Num->recordCount(), 0);
     Tfrm_EasyAppr *w = openWindow(Day);
     // S1, P3, P2, P1; P3 and P1 are C1's.
     ASSERT_EQ(w->advclmngrd1->gridRowCount(), 5);
@@ -201,6 +208,8 @@ TEST_F(EasyApprTest, ACashReceiptSendsTheAmountsAsTypedAndPrintsForTheMainItem)
     // The shown list was refreshed: the paid prescriptions read as paid.
     frm_Main_List->ADOQM->locate(QStringLiteral("PRESERIAL"), P1);
     EXPECT_EQ(frm_Main_List->currentRow().PAYCHK, "현금합산");
+    // The shown history was refreshed: the approval, its part rows not listed.
+    EXPECT_EQ(frm_Approval->sqlAppr_Num->recordCount(), 1);
     // The identity number is only read, never kept.
     EXPECT_EQ(rows().rows("SELECT COUNT(*) FROM RT_BASE.CD_PERSON WHERE CASH_NUM IS NOT NULL"),
               QStringList{"1"});
@@ -310,6 +319,11 @@ TEST_F(EasyApprTest, TheCopyDataCommandFillsTheCardOnlyWithCardData)
     QTest::mouseClick(w->btn_Card, Qt::LeftButton);
     EXPECT_EQ(readPauses, 1);
     EXPECT_TRUE(works().last().contains("\t9410-12**-****-1234\t(track)\t"));
+    // Esc closes the window from any of its boxes.
+    w = openWindow(Day);
+    w->edt_cre->setFocus();
+    QTest::keyClick(w->edt_cre, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(EasyApprTest, TheGuardsStopBeforeTheModule)
