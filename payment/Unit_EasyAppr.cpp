@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 
@@ -231,6 +230,12 @@ void Tfrm_EasyAppr::FormFirstShow()
 
 void Tfrm_EasyAppr::closeEvent(QCloseEvent *event)
 {
+    // A running read or approval finishes first; the approval closes the
+    // window itself.
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
     // Only hidden: the instance stays until the next open.
     setBarButtonLit(false);
     event->accept();
@@ -458,8 +463,14 @@ void Tfrm_EasyAppr::btn_ApprClick(GlowButton *Sender)
 {
     if (m_busy || !isVisible() || (Sender != btn_Card && Sender != btn_Cash))
         return;
-    const Operation operation(this);
-    approve(Sender);
+    bool called = false;
+    {
+        const Operation operation(this);
+        called = approve(Sender);
+    }
+    // The module was called: the window closes, whatever the answer.
+    if (called)
+        close();
 }
 
 bool Tfrm_EasyAppr::collectItems(QList<TApprItem> &items, qint64 &vat) const
@@ -501,7 +512,7 @@ bool Tfrm_EasyAppr::collectItems(QList<TApprItem> &items, qint64 &vat) const
     return true;
 }
 
-void Tfrm_EasyAppr::approve(GlowButton *Sender)
+bool Tfrm_EasyAppr::approve(GlowButton *Sender)
 {
     const bool card = Sender == btn_Card;
     recalculateTotal();
@@ -509,35 +520,35 @@ void Tfrm_EasyAppr::approve(GlowButton *Sender)
         ShowUserMsg(QStringLiteral("승인금액 확인"), QStringLiteral("합계금액을 확인 바랍니다."), QString(),
                     3);
         edt_tot->setFocus();
-        return;
+        return false;
     }
     if (!card && edt_CashNum->text().trimmed().isEmpty()) {
         ShowUserMsg(QStringLiteral("고객인식번호 확인"), QStringLiteral("고객인식번호를 확인 바랍니다."),
                     QString(), 3);
         edt_CashNum->setFocus();
-        return;
+        return false;
     }
     if (card) {
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
-            return;
+            return false;
         if (wholePart(edt_tot->text()) < kInstalmentFloor && cbb1->currentIndex() != 0) {
             ShowUserMsg(QStringLiteral("할부개월 확인"),
                         QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
             cbb1->setFocus();
-            return;
+            return false;
         }
     }
     if (CountSelectedItems() == 0) {
         ShowUserMsg(QString(), QStringLiteral("결제대상을 선택해 주세요"), QString(), 3);
-        return;
+        return false;
     }
 
     QList<TApprItem> items;
     qint64 vat = 0;
     if (!collectItems(items, vat))
-        return;
+        return false;
     ApprItems = items;
 
     // What is charged is what the boxes give right now.
@@ -578,19 +589,25 @@ void Tfrm_EasyAppr::approve(GlowButton *Sender)
                                                          : PaymentRequestText::ReceiptOwner::Prescription});
     const ApprovalResult result = sendApproval(card, request, receipts);
     if (result == ApprovalResult::NotLoaded)
-        return;
-    // The module was called: the window closes, whatever the answer.
-    const auto closed = qScopeGuard([this] { close(); });
-    if (result != ApprovalResult::Approved)
-        return;
-    countApproval(card, total);
-    RefreshPaymentWindows(false);
-    if (!card && chk2->isChecked() && frm_Button)
-        frm_Button->printReceipt(main.PRESERIAL);
+        return false;
+    if (result == ApprovalResult::Approved) {
+        countApproval(card, total);
+        RefreshPaymentWindows(false);
+        if (!card && chk2->isChecked() && frm_Button)
+            frm_Button->printReceipt(main.PRESERIAL);
+    }
+    return true;
 }
 
 void FormOpen_EasyAppr(const QString &Text)
 {
+    // A window whose read or approval runs is not freed under it: it stays
+    // in front and closes itself when the approval is done.
+    if (frm_EasyAppr && frm_EasyAppr->isBusy()) {
+        frm_EasyAppr->raise();
+        frm_EasyAppr->activateWindow();
+        return;
+    }
     delete frm_EasyAppr.data();
     frm_EasyAppr = new Tfrm_EasyAppr();
     setBarButtonLit(true);

@@ -148,7 +148,9 @@ private:
     // Every cell of the current row bold, and the tick mark's column.
     void applyCellLook();
     void readCard(GlowButton *Sender);
-    void approve(GlowButton *Sender);
+    // The approval without its guard; true when the payment module was
+    // called.
+    bool approve(GlowButton *Sender);
     // The ticked rows as items in grid order, the first prescription moved
     // to the front; false (after its message) for a row whose daily serial
     // is no whole number.
@@ -163,7 +165,8 @@ private:
 // The window of the program; null until it is first opened.
 extern QPointer<Tfrm_EasyAppr> frm_EasyAppr;
 
-// Frees any window (without its close steps), makes a new one with the
+// Frees any window (without its close steps; a window whose read or
+// approval runs is only brought to the front), makes a new one with the
 // period of today, takes the text's card data (a copy-data command; empty
 // from the bar's button), lights the bar's button and shows the window in
 // front.

@@ -380,6 +380,17 @@ TEST_F(EasyApprTest, TheGuardsStopBeforeTheModule)
         EXPECT_EQ(sent.first().split('\t').value(12), QString::fromLatin1(c.sentInstalment));
         EXPECT_TRUE(sent.first().contains("\t0\t50000\t50000\t0\t"));
     }
+    // A row whose daily serial is no whole number stops the approval.
+    Tfrm_EasyAppr *w = openWindow(Day);
+    clickRow(w, 1);
+    w->advclmngrd1->setCells(8, 1, QStringLiteral("5x"));
+    messages.clear();
+    const qsizetype before = works().size();
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"결제항목의 일련번호가 올바르지 않습니다.|결제를 진행하지 않습니다."});
+    EXPECT_EQ(works().size(), before);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
@@ -472,6 +483,12 @@ TEST_F(EasyApprTest, OnePressChargesOnce)
         w->btn_ApprClick(w->btn_Card);
         QTest::mouseClick(w->btn_Card, Qt::LeftButton);
         clickRow(w, 3);
+        // Neither a copy-data command nor a close takes the window away
+        // under its approval.
+        FormOpen_EasyAppr(QStringLiteral("KWT1234=5"));
+        w->close();
+        EXPECT_EQ(frm_EasyAppr.data(), w);
+        EXPECT_TRUE(w->isVisible());
         ++nested;
     };
     messages.setOnPresent([&](const MessageRequest &) { w->btn_ApprClick(w->btn_Card); });
