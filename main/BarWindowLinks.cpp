@@ -15,6 +15,7 @@
 #include "panels/frm_Manage.h"
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
+#include "payment/Unit_EasyAppr.h"
 #include "panels/frm_ImageView.h"
 #include "panels/frm_TakeMedi.h"
 
@@ -108,4 +109,11 @@ void LinkBarWindows()
                                 {nullptr, [] { return static_cast<QWidget *>(frm_Orbisto.data()); }});
     MainBarLinks.FormOpen_Orbisto = FormOpen_Orbisto;
     MainBarLinks.OrbistoKind = OrbistoKind;
+
+    // The simple payment: opened by its button and by the copy-data command
+    // "KWT" with card data.
+    MainBarLinks.windows.insert(
+        QStringLiteral("frm_EasyAppr"),
+        {[] { FormOpen_EasyAppr(QString()); }, [] { return static_cast<QWidget *>(frm_EasyAppr.data()); }});
+    MainBarLinks.FormOpen_EasyAppr = FormOpen_EasyAppr;
 }

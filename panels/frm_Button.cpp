@@ -216,22 +216,29 @@ void Tfrm_Button::btnCompClick(GlowButton *Sender)
 
 void Tfrm_Button::btnPrtClick(GlowButton *Sender)
 {
-    if (!hasSelection() || !Sender || !WindowMessages::findWindow(HostWindowClass))
+    if (!hasSelection() || !Sender)
         return;
-    // The prescription the button was pressed for, whatever the list
-    // selects while the print choice is open.
-    const QString preserial = TSelectedInfo.PRESERIAL;
-    QString text;
-    if (Sender == btn2) {
-        const int kind = FormOpen_Receipt();
-        if (kind == 0)
-            return;
-        text = QStringLiteral("Chart") + QString::number(kind) + preserial;
-    } else if (Sender == btn3) {
-        text = QStringLiteral("Chart1") + preserial;
-    } else {
+    if (Sender == btn2)
+        printReceipt(TSelectedInfo.PRESERIAL);
+    else if (Sender == btn3)
+        sendToHost(QStringLiteral("Chart1") + TSelectedInfo.PRESERIAL);
+}
+
+void Tfrm_Button::printReceipt(const QString &PreSerial)
+{
+    // The serial is taken before the print choice opens: the list may select
+    // another prescription meanwhile.
+    if (PreSerial.isEmpty() || !WindowMessages::findWindow(HostWindowClass))
         return;
-    }
+    const int kind = FormOpen_Receipt();
+    if (kind != 0)
+        sendToHost(QStringLiteral("Chart") + QString::number(kind) + PreSerial);
+}
+
+void Tfrm_Button::sendToHost(const QString &text)
+{
+    if (!WindowMessages::findWindow(HostWindowClass))
+        return;
     QByteArray block = CodePage::toWindows949(text);
     block.append('\0');
     WindowMessages::sendCopyData(HostWindowClass, block);

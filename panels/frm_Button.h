@@ -28,9 +28,13 @@ public:
     // 3 (btnComp, counter) or 2 (btnProg, dispensing room).
     void btnCompClick(GlowButton *Sender);
     // btn2: the receipt request (after the print choice), btn3: the envelope
-    // request, both to the host program's main window. The payment windows
-    // call it with btn2 after a cash approval.
+    // request, both to the host program's main window.
     void btnPrtClick(GlowButton *Sender);
+    // The receipt request of btn2 for the prescription or sale of that
+    // serial: the print choice, then "Chart" + kind + serial to the host
+    // program's main window. The payment windows call it for what they
+    // approved.
+    void printReceipt(const QString &PreSerial);
     // The medication-guidance sheet through the payment module.
     void btn4Click();
     // The scanned prescription image.
@@ -70,6 +74,8 @@ private:
     // Shows btn1 to btn9 and hides each whose bottom, with 18 pixels to
     // spare, lies below the form.
     void fitButtons();
+    // A copy-data text to the host program's main window, when it runs.
+    void sendToHost(const QString &text);
     GlowButton **numberedButton(int n);
 };
 

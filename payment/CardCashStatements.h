@@ -24,4 +24,15 @@ QString keepIdentityNumber();
 // the prescription's names). Parameters :indate, :preserial.
 QString combinedItems();
 
+// The unpaid items of a period the simple payment may pay together: at most
+// 30 prescriptions of a dispensing date and at most 30 over-the-counter
+// sales of a sale date between :d1 and :d2 (YYYYMMDD), each with an amount
+// above 0 and no CD_SUNAB row that counts as paid for its customer, daily
+// serial and date (an automatic receipt leaves it payable); newest serial
+// first. Columns GUBUN ('처방조제' or '일반판매'), CATE ('P' or 'S'),
+// PRESERIAL, PANAME, PANUM, DAY_SERIAL, PRICE_N, CUSCODE, INDATE, CASH_NUM
+// (the customer's kept identity number) and PANUM_CRYPT (the masked
+// resident number, for a sale the customer's or empty).
+QString payCandidates();
+
 } // namespace CardCashStatements

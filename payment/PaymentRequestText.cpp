@@ -36,6 +36,12 @@ QStringList itemPart(const QList<Item> &items)
     return fields;
 }
 
+QString instalment(int choice)
+{
+    return choice <= 0 ? QStringLiteral("00")
+                       : QString::number(choice + 1).rightJustified(2, QLatin1Char('0'));
+}
+
 QStringList approveCard(const ApproveHead &head, const CardApproval &card, const QList<Item> &items)
 {
     return headFields(head) + QStringList{card.CardNumber, card.Track,       card.Instalment,

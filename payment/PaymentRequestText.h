@@ -60,6 +60,10 @@ struct CardApproval
     QString AuDate;      // the same record's approval date, or empty
 };
 
+// The instalment field of the choice's index in "일시불", "2개월" ..
+// "12개월": "00" at once, else the months in two digits.
+QString instalment(int choice);
+
 struct CashApproval
 {
     QString IdentityNumber;

@@ -5,16 +5,13 @@
 #include "core/Unit_Const.h"
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
-#include "core/host/AnsiText.h"
 #include "core/ui/DialogPresenter.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridLabel.h"
 #include "core/widgets/WordingPicture.h"
-#include "panels/Unit_Main_List.h"
-#include "payment/CardNumberMask.h"
+#include "payment/PaymentControls.h"
+#include "payment/PaymentFlow.h"
 #include "payment/PaymentRequestText.h"
-#include "payment/Unit_Approval.h"
-#include "payment/Unit_CardCash.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -22,38 +19,19 @@
 
 namespace {
 
-// The label grounds of the payment forms, 15135487 and 8410912 as BGR.
-const QColor kLightGround(0xFF, 0xF3, 0xE6);
-const QColor kDarkGround(0x20, 0x58, 0x80);
-
-void processNonInput()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 GridLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
                      const QColor &ground, const QColor &ink)
 {
-    auto *label = new GridLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    GridLabel *label = PaymentControls::makeLabel(parent, name, text, ground, ink);
     label->setAccessibleName(text);
     label->setGeometry(place);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette look = label->palette();
-    look.setColor(QPalette::Window, ground);
-    look.setColor(QPalette::WindowText, ink);
-    label->setPalette(look);
     return label;
 }
 
 QLineEdit *makeBox(QWidget *parent, const char *name, const QString &wording, const QRect &place)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(wording);
+    QLineEdit *box = PaymentControls::makeBox(parent, name, wording);
     box->setGeometry(place);
-    box->setAlignment(Qt::AlignCenter);
     box->setReadOnly(true);
     return box;
 }
@@ -66,16 +44,6 @@ GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording
     button->setCursor(Qt::PointingHandCursor);
     setWordingPictures(button, wording, place.height() > 40 ? 16 : 13);
     return button;
-}
-
-void setLook(QLineEdit *box, const QColor &ink)
-{
-    QFont font = box->font();
-    font.setBold(true);
-    box->setFont(font);
-    QPalette look = box->palette();
-    look.setColor(QPalette::Text, ink);
-    box->setPalette(look);
 }
 
 QString slashed(const QString &ymd)
@@ -97,22 +65,23 @@ Tfrm_ApprCancel::Tfrm_ApprCancel(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    wlbl7 = makeLabel(this, "wlbl7", QStringLiteral("고 객 명"), {20, 17, 151, 24}, kLightGround, Qt::black);
+    wlbl7 = makeLabel(this, "wlbl7", QStringLiteral("고 객 명"), {20, 17, 151, 24},
+                      PaymentControls::LabelGround, Qt::black);
     edt_name = makeBox(this, "edt_name", QStringLiteral("고객명"), {20, 43, 151, 24});
-    wlbl2 = makeLabel(this, "wlbl2", QStringLiteral("승인일자"), {177, 17, 151, 24}, kLightGround, Qt::black);
+    wlbl2 = makeLabel(this, "wlbl2", QStringLiteral("승인일자"), {177, 17, 151, 24},
+                      PaymentControls::LabelGround, Qt::black);
     edt_date = makeBox(this, "edt_date", QStringLiteral("승인일자"), {177, 43, 151, 24});
-    wlbl10 = makeLabel(this, "wlbl10", QStringLiteral("결 제 금 액"), {20, 81, 201, 24}, kDarkGround, Qt::white);
+    wlbl10 = makeLabel(this, "wlbl10", QStringLiteral("결 제 금 액"), {20, 81, 201, 24},
+                       PaymentControls::NumberGround, Qt::white);
     edt_Total = makeBox(this, "edt_Total", QStringLiteral("결제금액"), {20, 106, 201, 24});
-    wlbl1 = makeLabel(this, "wlbl1", QStringLiteral("카 드 번 호"), {20, 134, 201, 24}, kDarkGround, Qt::white);
+    wlbl1 = makeLabel(this, "wlbl1", QStringLiteral("카 드 번 호"), {20, 134, 201, 24},
+                      PaymentControls::NumberGround, Qt::white);
     edt_CardNum = makeBox(this, "edt_CardNum", QStringLiteral("카 드 번 호"), {20, 159, 201, 24});
     btn3 = makeButton(this, "btn3", QStringLiteral("카드읽기"), {227, 145, 100, 30});
     btn_Card = makeButton(this, "btn_Card", QStringLiteral("카드취소"), {227, 85, 100, 54});
     btn_cash = makeButton(this, "btn_cash", QStringLiteral("현금취소"), {227, 85, 100, 54});
-    edt_Track2 = new QLineEdit(this);
-    edt_Track2->setObjectName(QStringLiteral("edt_Track2"));
-    edt_Track2->setEchoMode(QLineEdit::NoEcho);
-    edt_Track2->hide();
-    setLook(edt_CardNum, Qt::blue);
+    edt_Track2 = PaymentControls::makeTrackBox(this, "edt_Track2");
+    PaymentControls::setReadLook(edt_CardNum);
 
     // A number typed by hand is no longer the read one.
     connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_readNumber.clear(); });
@@ -199,23 +168,14 @@ void Tfrm_ApprCancel::btn3Click()
 
 void Tfrm_ApprCancel::readCard()
 {
-    edt_CardNum->setText(QStringLiteral("카드를 읽어주세요"));
-    setLook(edt_CardNum, Qt::red);
+    PaymentControls::showReadPrompt(edt_CardNum);
     edt_Track2->clear();
     m_readNumber.clear();
     processNonInput();
-    const QString read = AnsiText::toAnsi(callCardRead().value_or(QString()));
-    edt_CardNum->clear();
-    setLook(edt_CardNum, Qt::blue);
-    const qsizetype separator = read.indexOf(QLatin1Char('='));
-    if (separator >= 0) {
-        edt_Track2->setText(read.mid(separator));
-        m_readNumber = read.left(separator);
-        edt_CardNum->setText(maskedCardNumber(m_readNumber));
-        processNonInput();
-        if (btn_Card->isVisible())
-            btn_Card->setFocus();
-    }
+    const TCardData read = showCardData(readCardText(), edt_CardNum, edt_Track2);
+    m_readNumber = read.Number;
+    if (!read.isEmpty() && btn_Card->isVisible())
+        btn_Card->setFocus();
     processNonInput();
 }
 
@@ -260,12 +220,7 @@ void Tfrm_ApprCancel::cancel(GlowButton *Sender)
 
     processNonInput();
     ShowUserMsg(QString(), QStringLiteral("정상 취소 되었습니다."), QString(), 5);
-    if (frm_Main_List && frm_Main_List->isVisible())
-        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
-    if (frm_CardCash && frm_CardCash->isVisible())
-        frm_CardCash->LoadPayment(QStringLiteral("Y"));
-    if (frm_Approval)
-        frm_Approval->RefreshApprovals(QString(), QString());
+    RefreshPaymentWindows(true);
     accept();
 }
 

@@ -6,7 +6,6 @@
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
 #include "core/db/AdoQuery.h"
-#include "core/host/AnsiText.h"
 #include "core/platform/Tag.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/GlowButton.h"
@@ -17,6 +16,8 @@
 #include "panels/frm_Button.h"
 #include "payment/CardCashStatements.h"
 #include "payment/CardNumberMask.h"
+#include "payment/PaymentControls.h"
+#include "payment/PaymentFlow.h"
 #include "payment/Unit_Approval.h"
 
 #include <QCheckBox>
@@ -28,37 +29,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QThread>
+
+using namespace PaymentControls;
 
 QPointer<Tfrm_CardCash> frm_CardCash;
 TCardCash_Record CurrentApproval;
-
-std::function<void(int)> Tfrm_CardCash::ReadPause = [](int milliseconds) {
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-};
 
 namespace {
 
 const QString kTitle = QStringLiteral(" 현금/카드 승인 ");
 const QString kChooserTitle = QStringLiteral(" 합산결제 대상 선택 ");
-const QString kReadPrompt = QStringLiteral("카드를 읽어주세요");
 const QString kAmount = QStringLiteral("#,##0");
 const QString kAmountOrEmpty = QStringLiteral("#,###");
-const QString kAtOnce = QStringLiteral("일시불");
 constexpr int kInstalmentFloor = 50000;
 constexpr int kPanelMargin = 5;
 constexpr int kNarrowWidth = 312;
 constexpr int kWideWidth = 512;
 constexpr int kKeypadShift = 200;
 constexpr int kReadPauseMs = 1000;
-
-// The colours of the labels, as red, green, blue (15135487 and 8410912 in
-// blue-green-red byte order).
-const QColor kLabelGround(255, 242, 230);
-const QColor kNumberGround(32, 87, 128);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kGreen(0, 128, 0);
 
 // The grid's columns.
 enum Column {
@@ -75,13 +63,6 @@ enum Column {
     ColumnCount = 10
 };
 
-// Runs the events that do not come from the user: the prompt and the read
-// show, timers run, while no click or key reaches any window.
-void processNonInput()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 QString plainNumber(double value)
 {
     return QString::number(value, 'g', 15);
@@ -95,90 +76,6 @@ qint64 wholeAmount(const QString &text)
     return ok ? value : 0;
 }
 
-void setInk(QLineEdit *box, const QColor &color)
-{
-    QPalette look = box->palette();
-    look.setColor(QPalette::Text, color);
-    box->setPalette(look);
-}
-
-void setBoldPoints(QWidget *widget, int points)
-{
-    QFont font = widget->font();
-    font.setPointSize(points);
-    font.setBold(true);
-    widget->setFont(font);
-}
-
-GridLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QColor &ground,
-                     const QColor &ink)
-{
-    auto *label = new GridLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette look = label->palette();
-    look.setColor(QPalette::Window, ground);
-    look.setColor(QPalette::WindowText, ink);
-    label->setPalette(look);
-    return label;
-}
-
-QLineEdit *makeBox(QWidget *parent, const char *name, const QString &readAs)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAlignment(Qt::AlignCenter);
-    box->setAccessibleName(readAs);
-    return box;
-}
-
-// The hidden box of a read's track: it holds the track for the request
-// only, and nothing shows it or reads it out.
-QLineEdit *makeTrackBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEchoMode(QLineEdit::NoEcho);
-    box->hide();
-    return box;
-}
-
-QGroupBox *makeGroupBox(QWidget *parent, const char *name, const QString &title)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-struct ButtonLook
-{
-    QColor ground;
-    QColor mirror;
-};
-
-const ButtonLook kApproveLook{QColor(178, 214, 245), QColor(150, 195, 238)};
-const ButtonLook kCancelLook{QColor(246, 190, 190), QColor(238, 160, 160)};
-const ButtonLook kReadLook{QColor(239, 233, 148), QColor(233, 223, 103)};
-const ButtonLook kPlainLook{QColor(232, 236, 240), QColor(214, 220, 228)};
-
-GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place,
-                       int pixelSize, const ButtonLook &look)
-{
-    auto *button = new GlowButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Normal));
-    button->setHotPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Hot));
-    button->setDisabledPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Disabled));
-    button->setAccessibleName(QString(wording).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    button->setColors(GlowButton::State::Normal, {look.ground, look.ground, look.mirror, look.mirror});
-    button->setColors(
-        GlowButton::State::Disabled,
-        {QColor(238, 238, 238), QColor(238, 238, 238), QColor(226, 226, 226), QColor(226, 226, 226)});
-    return button;
-}
-
 // A place of the design inside the panel, whose margin is 5 pixels.
 QRect inPanel(int x, int y, int w, int h)
 {
@@ -186,44 +83,6 @@ QRect inPanel(int x, int y, int w, int h)
 }
 
 } // namespace
-
-// Drops the user's input to the panel while an operation runs: clicks and
-// keys that arrive meanwhile are eaten, so that the second click of a double
-// click can never start another approval, nor press the cancel button that
-// takes the approve button's place.
-class Tfrm_CardCash::InputGate : public QObject
-{
-public:
-    explicit InputGate(Tfrm_CardCash *form) : QObject(form), m_form(form) { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && (widget == m_form || m_form->isAncestorOf(widget)))
-                return true;
-            break;
-        }
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    Tfrm_CardCash *m_form;
-};
 
 // One card read, approval or cancellation: the panel is busy, its operation
 // buttons are disabled and its input is dropped until the operation ends.
@@ -234,14 +93,13 @@ class Tfrm_CardCash::Operation
 {
 public:
     explicit Operation(Tfrm_CardCash *form)
-        : m_form(form), m_reloads(form->m_reloads), m_gate(new InputGate(form))
+        : m_form(form), m_reloads(form->m_reloads), m_gate(std::make_unique<InputGate>(form))
     {
         form->m_busy = true;
         for (GlowButton *button : form->operationButtons()) {
             m_enabled.append(button->isEnabled());
             button->setEnabled(false);
         }
-        QCoreApplication::instance()->installEventFilter(m_gate);
     }
     ~Operation()
     {
@@ -258,10 +116,7 @@ public:
         // The input that came while the operation ran goes now, to the gate:
         // once the panel shows its new mode, a click held meanwhile would
         // land on whatever button took the pressed one's place.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QCoreApplication::instance()->removeEventFilter(m_gate);
-        delete m_gate;
+        m_gate.reset();
     }
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
@@ -269,7 +124,7 @@ public:
 private:
     Tfrm_CardCash *m_form;
     int m_reloads;
-    InputGate *m_gate;
+    std::unique_ptr<InputGate> m_gate;
     QList<bool> m_enabled;
 };
 
@@ -306,8 +161,8 @@ void Tfrm_CardCash::createControls()
     connect(edt_otc, &QLineEdit::textChanged, this, [this] { edtChange(); });
     connect(edt_cre, &QLineEdit::textChanged, this, [this] { edtChange(); });
     // A read number changed by hand is no read any more.
-    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { forgetCardRead(); });
-    connect(edt_CashNum, &QLineEdit::textEdited, this, [this] { forgetIdentityRead(); });
+    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_cardRead.forget(); });
+    connect(edt_CashNum, &QLineEdit::textEdited, this, [this] { m_identityRead.forget(); });
 
     for (GlowButton *key : {btn7, btn8, btn9, btn4, btn5, btn6, btn1, btn2, btn3, btn00, btn0, btnclr})
         connect(key, &QAbstractButton::clicked, this, [this, key] { btnNumClick(key); });
@@ -331,31 +186,14 @@ void Tfrm_CardCash::createAmounts()
     setComponentTag(grp3, 9);
     grp3->setGeometry(inPanel(0, 0, 297, 138));
 
-    struct Row
-    {
-        GridLabel **label;
-        const char *labelName;
-        const char *caption;
-        QColor ink;
-        QLineEdit **box;
-        const char *boxName;
-    };
-    const Row rows[] = {
-        {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
-        {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
-        {&wlbl8, "wlbl8", "외상금액", kRed, &edt_cre, "edt_cre"},
-        {&wlbl9, "wlbl9", "합계금액", kBlue, &edt_tot, "edt_tot"},
-        {&wlbl10, "wlbl10", "결제금액", kGreen, &edt_app, "edt_app"},
-    };
-    int y = 19;
-    for (const Row &row : rows) {
-        const QString caption = QString::fromUtf8(row.caption);
-        *row.label = makeLabel(grp3, row.labelName, caption, kLabelGround, row.ink);
-        (*row.label)->setGeometry(8, y, 79, 22);
-        *row.box = makeBox(grp3, row.boxName, caption);
-        (*row.box)->setGeometry(89, y, 152, 22);
-        y += 23;
-    }
+    makeAmountRows(grp3,
+                   {
+                       {&wlbl7, "wlbl7", "조제금액", Qt::black, &edt_etc, "edt_etc"},
+                       {&wlbl6, "wlbl6", "판매금액", Qt::black, &edt_otc, "edt_otc"},
+                       {&wlbl8, "wlbl8", "외상금액", Red, &edt_cre, "edt_cre"},
+                       {&wlbl9, "wlbl9", "합계금액", Blue, &edt_tot, "edt_tot"},
+                       {&wlbl10, "wlbl10", "결제금액", Green, &edt_app, "edt_app"},
+                   });
     edt_app->setReadOnly(true);
 
     edt_amt = new QLineEdit(grp3);
@@ -378,57 +216,26 @@ void Tfrm_CardCash::createAmounts()
     wlbl2->setStyleSheet(QStringLiteral("QLabel { color: red; background: white; border: 1px solid red; }"));
     wlbl2->hide();
 
-    btn11 = makeButton(grp3, "btn11", QStringLiteral("키패드"), {247, 19, 40, 40}, 11, kPlainLook);
-    btn12 = makeButton(grp3, "btn12", QStringLiteral("합산\n결제"), {246, 62, 40, 40}, 11, kPlainLook);
+    btn11 = makeButton(grp3, "btn11", QStringLiteral("키패드"), {247, 19, 40, 40}, 11, ButtonKind::Plain);
+    btn12 = makeButton(grp3, "btn12", QStringLiteral("합산\n결제"), {246, 62, 40, 40}, 11, ButtonKind::Plain);
     // Until the keypad shows, its button wears its disabled picture.
     btn11->setPicture(btn11->disabledPicture());
 }
 
 void Tfrm_CardCash::createCardGroup()
 {
-    grp1 = makeGroupBox(pnl1, "grp1", QStringLiteral(" 카드승인 "));
-    grp1->setGeometry(inPanel(0, 140, 297, 102));
-    wlbl1 = makeLabel(grp1, "wlbl1", QStringLiteral("카 드 번 호"), kNumberGround, Qt::white);
-    wlbl1->setGeometry(8, 22, 180, 24);
-    edt_CardNum = makeBox(grp1, "edt_CardNum", QStringLiteral("카드번호"));
-    edt_CardNum->setGeometry(8, 47, 180, 24);
-    wlbl5 = makeLabel(grp1, "wlbl5", QStringLiteral("할부기간"), kLabelGround, Qt::black);
-    wlbl5->setGeometry(8, 72, 73, 24);
-    cbb1 = new QComboBox(grp1);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
-    cbb1->setAccessibleName(QStringLiteral("할부기간"));
-    wlbl5->setBuddy(cbb1);
-    cbb1->setGeometry(83, 72, 106, 25);
-    cbb1->setMaxVisibleItems(13);
-    cbb1->addItem(kAtOnce);
-    for (int months = 2; months <= 12; ++months)
-        cbb1->addItem(QStringLiteral("%1개월").arg(months));
-    btn_read2 = makeButton(grp1, "btn_read2", QStringLiteral("카드읽기"), {191, 67, 100, 30}, 13, kReadLook);
-    btn_Card = makeButton(grp1, "btn_Card", QStringLiteral("카드승인"), {191, 11, 100, 54}, 16, kApproveLook);
-    btn_CardCancel =
-        makeButton(grp1, "btn_CardCancel", QStringLiteral("카드취소"), {191, 11, 100, 54}, 16, kCancelLook);
-    edt_Card_Track_2 = makeTrackBox(grp1, "edt_Card_Track_2");
+    makeCardGroup(pnl1, "grp1", inPanel(0, 140, 297, 102),
+                  {&grp1, &wlbl1, &wlbl5, &edt_CardNum, &cbb1, &btn_read2, &btn_Card, &edt_Card_Track_2});
+    btn_CardCancel = makeButton(grp1, "btn_CardCancel", QStringLiteral("카드취소"), {191, 11, 100, 54}, 16,
+                                ButtonKind::Cancel);
 }
 
 void Tfrm_CardCash::createCashGroup()
 {
-    grp2 = makeGroupBox(pnl1, "grp2", QStringLiteral(" 현금영수증 "));
-    grp2->setGeometry(inPanel(0, 244, 297, 102));
-    wlbl11 = makeLabel(grp2, "wlbl11", QStringLiteral("개 인 인 식 번 호"), kNumberGround, Qt::white);
-    wlbl11->setGeometry(8, 22, 180, 24);
-    edt_CashNum = makeBox(grp2, "edt_CashNum", QStringLiteral("개인인식번호"));
-    edt_CashNum->setGeometry(8, 47, 180, 24);
-    chk1 = new QCheckBox(QStringLiteral("지출증빙"), grp2);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    chk1->setGeometry(9, 74, 84, 17);
-    chk2 = new QCheckBox(QStringLiteral("영수증"), grp2);
-    chk2->setObjectName(QStringLiteral("chk2"));
-    chk2->setGeometry(103, 74, 74, 17);
-    btn_read1 = makeButton(grp2, "btn_read1", QStringLiteral("번호읽기"), {191, 67, 100, 30}, 13, kReadLook);
-    btn_Cash = makeButton(grp2, "btn_Cash", QStringLiteral("현금승인"), {191, 11, 100, 54}, 16, kApproveLook);
-    btn_CashCancel =
-        makeButton(grp2, "btn_CashCancel", QStringLiteral("현금취소"), {191, 11, 100, 54}, 16, kCancelLook);
-    edt_Cash_Track_2 = makeTrackBox(grp2, "edt_Cash_Track_2");
+    makeCashGroup(pnl1, "grp2", inPanel(0, 244, 297, 102),
+                  {&grp2, &wlbl11, &edt_CashNum, &chk1, &chk2, &btn_read1, &btn_Cash, &edt_Cash_Track_2});
+    btn_CashCancel = makeButton(grp2, "btn_CashCancel", QStringLiteral("현금취소"), {191, 11, 100, 54}, 16,
+                                ButtonKind::Cancel);
 }
 
 void Tfrm_CardCash::createKeypad()
@@ -452,7 +259,7 @@ void Tfrm_CardCash::createKeypad()
     for (int i = 0; i < int(std::size(keys)); ++i) {
         const Key &key = keys[i];
         *key.button = makeButton(grp5, key.name, QString::fromUtf8(key.wording),
-                                 {columns[i % 3], rows[i / 3], 55, 65}, 22, kPlainLook);
+                                 {columns[i % 3], rows[i / 3], 55, 65}, 22, ButtonKind::Plain);
     }
     chk3 = new QCheckBox(QStringLiteral("키패드보기"), pnl1);
     chk3->setObjectName(QStringLiteral("chk3"));
@@ -473,7 +280,6 @@ void Tfrm_CardCash::createChooser()
     advclmngrd1->setObjectName(QStringLiteral("advclmngrd1"));
     advclmngrd1->setAccessibleName(kChooserTitle.trimmed());
     advclmngrd1->setGeometry(4, 22, 288, 279);
-    advclmngrd1->setColumnCount(ColumnCount);
     advclmngrd1->verticalHeader()->hide();
     advclmngrd1->verticalHeader()->setDefaultSectionSize(25);
     advclmngrd1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -482,38 +288,27 @@ void Tfrm_CardCash::createChooser()
     QFont header(QStringLiteral("굴림"));
     header.setPixelSize(15);
     advclmngrd1->horizontalHeader()->setFont(header);
-    const struct
-    {
-        const char *title;
-        int width;
-        Qt::Alignment alignment;
-    } columns[ColumnCount] = {
-        {"고객명", 64, Qt::AlignCenter},
-        {"주민번호", 85, Qt::AlignLeft | Qt::AlignVCenter},
-        {"본인부담금", 77, Qt::AlignRight | Qt::AlignVCenter},
-        {"합산", 35, Qt::AlignCenter},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-        {"", 0, Qt::AlignLeft},
-    };
-    for (int c = 0; c < ColumnCount; ++c) {
-        advclmngrd1->setCells(c, 0, QString::fromUtf8(columns[c].title));
-        advclmngrd1->setColumnAlignment(c, columns[c].alignment);
-        if (columns[c].width > 0)
-            advclmngrd1->setColumnWidth(c, columns[c].width);
-        else
-            advclmngrd1->setColumnHidden(c, true);
-    }
+    setGridColumns(advclmngrd1,
+                   {
+                       {"고객명", 64, Qt::AlignCenter},
+                       {"주민번호", 85, Qt::AlignLeft | Qt::AlignVCenter},
+                       {"본인부담금", 77, Qt::AlignRight | Qt::AlignVCenter},
+                       {"합산", 35, Qt::AlignCenter},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                       {"", 0, Qt::AlignLeft},
+                   });
     QFont bold = advclmngrd1->font();
     bold.setBold(true);
     advclmngrd1->setColumnFont(ColAmount, bold);
     advclmngrd1->setGridRowCount(2);
 
-    btn10 = makeButton(grp6, "btn10", QStringLiteral("선택항목 합산"), {6, 307, 170, 30}, 13, kApproveLook);
-    btn13 = makeButton(grp6, "btn13", QStringLiteral("선택해제"), {179, 307, 110, 30}, 13, kPlainLook);
+    btn10 = makeButton(grp6, "btn10", QStringLiteral("선택항목 합산"), {6, 307, 170, 30}, 13,
+                       ButtonKind::Approve);
+    btn13 = makeButton(grp6, "btn13", QStringLiteral("선택해제"), {179, 307, 110, 30}, 13, ButtonKind::Plain);
     btn10->setCursor(Qt::PointingHandCursor);
     btn13->setCursor(Qt::PointingHandCursor);
 }
@@ -531,9 +326,9 @@ void Tfrm_CardCash::FormFirstShow()
 {
     for (QLineEdit *box : {edt_etc, edt_otc, edt_cre, edt_tot, edt_app})
         setBoldPoints(box, 12);
-    setInk(edt_cre, kRed);
-    setInk(edt_tot, kBlue);
-    setInk(edt_app, kGreen);
+    setInk(edt_cre, Red);
+    setInk(edt_tot, Blue);
+    setInk(edt_app, Green);
     for (QLineEdit *box : {edt_CardNum, edt_CashNum})
         setReadLook(box);
     for (GlowButton *button : {btn_read1, btn_read2, btn_Cash, btn_Card, btn12})
@@ -580,8 +375,8 @@ bool Tfrm_CardCash::loadPayment(const QString &Mode)
     m_taken.clear();
     for (QLineEdit *box : {edt_otc, edt_etc, edt_cre, edt_tot, edt_app, edt_vat, edt_amt})
         box->clear();
-    forgetCardRead();
-    forgetIdentityRead();
+    m_cardRead.forget();
+    m_identityRead.forget();
     edt_CardNum->clear();
     edt_CashNum->clear();
     cbb1->setCurrentIndex(0);
@@ -752,7 +547,7 @@ void Tfrm_CardCash::btnNumClick(GlowButton *Sender)
     if (!target || !Sender)
         return;
     if (target == edt_CashNum)
-        forgetIdentityRead();
+        m_identityRead.forget();
     if (Sender == btnclr) {
         target->clear();
         return;
@@ -850,45 +645,6 @@ bool Tfrm_CardCash::usable(const GlowButton *Sender) const
     return Sender && !Sender->isHidden() && Sender->isEnabled();
 }
 
-QString Tfrm_CardCash::cardNumber() const
-{
-    return m_readCardNumber.isEmpty() ? edt_CardNum->text() : m_readCardNumber;
-}
-
-QString Tfrm_CardCash::identityNumber() const
-{
-    return m_readIdentityNumber.isEmpty() ? edt_CashNum->text() : m_readIdentityNumber;
-}
-
-void Tfrm_CardCash::forgetCardRead()
-{
-    m_readCardNumber.clear();
-    edt_Card_Track_2->clear();
-}
-
-void Tfrm_CardCash::forgetIdentityRead()
-{
-    m_readIdentityNumber.clear();
-    edt_Cash_Track_2->clear();
-}
-
-void Tfrm_CardCash::setPrompt(QLineEdit *box)
-{
-    box->setText(kReadPrompt);
-    setInk(box, kRed);
-    QFont font = box->font();
-    font.setBold(true);
-    box->setFont(font);
-}
-
-void Tfrm_CardCash::setReadLook(QLineEdit *box)
-{
-    setInk(box, kBlue);
-    QFont font = box->font();
-    font.setBold(true);
-    box->setFont(font);
-}
-
 void Tfrm_CardCash::btn_readClick(GlowButton *Sender)
 {
     if (m_busy || TSelectedInfo.PRESERIAL.isEmpty() || !usable(Sender))
@@ -902,33 +658,23 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
     if (TSelectedInfo.PRESERIAL.isEmpty())
         return;
     const bool card = Sender == btn_read2;
-    forgetCardRead();
-    forgetIdentityRead();
+    m_cardRead.forget();
+    m_identityRead.forget();
     edt_CardNum->clear();
     edt_CashNum->clear();
     if (card) {
-        setPrompt(edt_CardNum);
+        showReadPrompt(edt_CardNum);
         if (!btn_Card->isHidden())
             cbb1->setCurrentIndex(0);
     } else {
-        setPrompt(edt_CashNum);
+        showReadPrompt(edt_CashNum);
     }
     processNonInput();
 
-    // The module's text through the code page, as the module's own texts go.
-    const QString read = AnsiText::toAnsi(callCardRead().value_or(QString()));
-    const qsizetype separator = read.indexOf(QLatin1Char('='));
-    QLineEdit *box = card ? edt_CardNum : edt_CashNum;
-    box->clear();
-    setReadLook(box);
-    if (separator >= 0) {
-        const QString number = read.left(separator);
-        (card ? edt_Card_Track_2 : edt_Cash_Track_2)->setText(read.mid(separator));
-        (card ? m_readCardNumber : m_readIdentityNumber) = number;
-        box->setText(maskedCardNumber(number));
-        processNonInput();
-    }
-    if (card && separator >= 0) {
+    const TCardData read = showCardData(readCardText(), card ? edt_CardNum : edt_CashNum,
+                                        card ? edt_Card_Track_2 : edt_Cash_Track_2);
+    (card ? m_cardRead : m_identityRead).Number = read.Number;
+    if (card && !read.isEmpty()) {
         if (!btn_Card->isHidden())
             btn_Card->setFocus();
         else if (!btn_CardCancel->isHidden())
@@ -940,8 +686,8 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
             btn_CashCancel->setFocus();
     }
     processNonInput();
-    if (ReadPause)
-        ReadPause(kReadPauseMs);
+    if (CardReadPause)
+        CardReadPause(kReadPauseMs);
 }
 
 // ---------------------------------------------------------------- approval
@@ -1001,18 +747,16 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
     const bool keyedIdentity = edt_Cash_Track_2->text().isEmpty();
     QStringList fields;
     if (card) {
-        const int months = cbb1->currentIndex() + 1;
         fields = PaymentRequestText::approveCard(
             head,
-            {OnlyNumberStr(cardNumber()), edt_Card_Track_2->text().trimmed(),
-             cbb1->currentIndex() == 0 ? QStringLiteral("00")
-                                       : RightChars(QStringLiteral("00") + QString::number(months), 2),
-             comCode, CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
+            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
+             PaymentRequestText::instalment(cbb1->currentIndex()), comCode,
+             CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
             items);
     } else {
         fields = PaymentRequestText::approveCash(
             head,
-            {OnlyNumberStr(identityNumber()), edt_Cash_Track_2->text().trimmed(),
+            {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
              chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
              keyedIdentity ? QStringLiteral("1") : QStringLiteral("0"), comCode,
              CurrentApproval.nAPPROVAL_NUM.trimmed(), CurrentApproval.nAUDATE.trimmed()},
@@ -1020,94 +764,36 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
     }
     const QString request = PaymentRequestText::join(fields);
 
-    if (!LoadPayModule())
-        return;
-    bool approved = false;
-    {
-        const auto freed = qScopeGuard([] { FreePayModule(); });
-        if (!cancelAutomaticReceipts(cuscode, indate, preserial))
-            return;
-        const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
-        approved = card ? PayModule.Func_KiccCardWork(1, text) : PayModule.Func_KiccCashWork(1, text);
-    }
-    if (!approved)
+    // The live automatic receipts the approval would stand beside: the shown
+    // prescription's, then each taken item's.
+    using PaymentRequestText::ReceiptOwner;
+    QList<TReceiptKeys> receipts;
+    if (isLiveAutomaticReceipt(CurrentApproval))
+        receipts.append({cuscode, indate, preserial, ReceiptOwner::ShownPrescription});
+    for (const PaymentRequestText::Item &item : items)
+        receipts.append(
+            {item.CUSCODE, item.INDATE, item.PRESERIAL,
+             item.CATE.trimmed() == QLatin1String("S") ? ReceiptOwner::Sale : ReceiptOwner::Prescription});
+    if (sendApproval(card, request, receipts) != ApprovalResult::Approved)
         return;
 
-    if (card) {
-        TReportRecord.ChartCardCnt += 1;
-        TReportRecord.ChartCardAmt += double(total);
-    } else {
-        TReportRecord.ChartCashCnt += 1;
-        TReportRecord.ChartCashAmt += double(total);
-        // A number keyed in is the customer's to keep; a number read from a
-        // card is card data and is not stored.
-        if (keyedIdentity) {
-            qry1->bindValue(QStringLiteral("cashnum"), OnlyNumberStr(edt_CashNum->text()));
-            qry1->bindValue(QStringLiteral("cuscode"), TSelectedInfo.CUSCODE);
-            QueryExec(qry1, CardCashStatements::keepIdentityNumber());
-        }
+    // A number keyed in is the customer's to keep; a number read from a card
+    // is card data and is not stored.
+    if (!card && keyedIdentity) {
+        qry1->bindValue(QStringLiteral("cashnum"), OnlyNumberStr(edt_CashNum->text()));
+        qry1->bindValue(QStringLiteral("cuscode"), TSelectedInfo.CUSCODE);
+        QueryExec(qry1, CardCashStatements::keepIdentityNumber());
     }
-    processNonInput();
-    ShowUserMsg(QStringLiteral("승인성공"), QStringLiteral("정상 승인되었습니다."), QString(), 5);
+    countApproval(card, total);
     const bool print = !card && chk2->isChecked();
     if (!readBack(true, card))
         return;
-    if (frm_Main_List && frm_Main_List->isVisible())
-        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
-    RefreshShownApprovals();
+    RefreshPaymentWindows(false);
     if (!card) {
         chk1->setChecked(false);
         if (print && frm_Button)
-            frm_Button->btnPrtClick(frm_Button->btn2);
+            frm_Button->printReceipt(preserial);
     }
-}
-
-bool Tfrm_CardCash::cancelAutomaticReceipts(const QString &cuscode, const QString &indate,
-                                            const QString &preserial)
-{
-    using PaymentRequestText::ReceiptOwner;
-    const QString comCode = TPharmSetting.COMCODE;
-    const auto cancelled = [&](const TCardCash_Record &receipt, ReceiptOwner owner, const QString &c,
-                               const QString &d, const QString &s) {
-        const QString text = PaymentRequestText::join(
-            PaymentRequestText::automaticReceiptCancel(receipt, owner, c, d, s, comCode));
-        if (PayModule.Func_KiccCashWork(0, reinterpret_cast<const char16_t *>(text.utf16())))
-            return true;
-        // Issuing the payment beside the receipt would give the sale two.
-        ShowUserMsg(QStringLiteral("자진발급 취소 오류"),
-                    QStringLiteral("자진발급된 현금영수증을 취소하지 못했습니다.|결제를 진행하지 않습니다."),
-                    QString(), 3);
-        return false;
-    };
-    const auto unreadable = [] {
-        ShowUserMsg(QStringLiteral("결제내역 확인"),
-                    QStringLiteral("결제내역을 읽지 못했습니다.|결제를 진행하지 않습니다."), QString(), 3);
-        return false;
-    };
-
-    if (isLiveAutomaticReceipt(CurrentApproval)) {
-        TCardCash_Record receipt;
-        if (readCardCashRecord(cuscode, indate, preserial, receipt) != CardCashRead::Found)
-            return unreadable();
-        if (isLiveAutomaticReceipt(receipt)
-            && !cancelled(receipt, ReceiptOwner::ShownPrescription, cuscode, indate, preserial))
-            return false;
-    }
-    if (wlbl2->isHidden())
-        return true;
-    for (const PaymentRequestText::Item &item : std::as_const(m_taken)) {
-        TCardCash_Record receipt;
-        const CardCashRead read = readCardCashRecord(item.CUSCODE, item.INDATE, item.PRESERIAL, receipt);
-        if (read == CardCashRead::Failed)
-            return unreadable();
-        if (read == CardCashRead::Missing || !isLiveAutomaticReceipt(receipt))
-            continue;
-        const ReceiptOwner owner =
-            item.CATE.trimmed() == QLatin1String("S") ? ReceiptOwner::Sale : ReceiptOwner::Prescription;
-        if (!cancelled(receipt, owner, item.CUSCODE, item.INDATE, item.PRESERIAL))
-            return false;
-    }
-    return true;
 }
 
 bool Tfrm_CardCash::readBack(bool approval, bool card)
@@ -1150,8 +836,8 @@ void Tfrm_CardCash::cancel(GlowButton *Sender)
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
-        fields =
-            PaymentRequestText::cancelCard(CurrentApproval, cardNumber(), edt_Card_Track_2->text(), comCode);
+        fields = PaymentRequestText::cancelCard(CurrentApproval, m_cardRead.value(), edt_Card_Track_2->text(),
+                                                comCode);
     } else {
         if (edt_CashNum->text().isEmpty()) {
             ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),
@@ -1161,20 +847,12 @@ void Tfrm_CardCash::cancel(GlowButton *Sender)
         fields = PaymentRequestText::cancelCash(CurrentApproval, comCode);
     }
     const QString request = PaymentRequestText::join(fields);
-    if (!LoadPayModule())
-        return;
-    bool done = false;
-    {
-        const auto freed = qScopeGuard([] { FreePayModule(); });
-        const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
-        done = card ? PayModule.Func_KiccCardWork(0, text) : PayModule.Func_KiccCashWork(0, text);
-    }
-    if (!done)
+    const std::optional<bool> done = card ? callCardWork(0, request) : callCashWork(0, request);
+    if (!done.value_or(false))
         return;
     processNonInput();
     ShowUserMsg(QString(), QStringLiteral("정상취소 되었습니다."), QString(), 5);
-    if (frm_Main_List && frm_Main_List->isVisible())
-        frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    RefreshPaymentWindows(false);
     readBack(false, card);
 }
 

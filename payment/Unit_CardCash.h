@@ -2,6 +2,7 @@
 
 #include "panels/DockedPanel.h"
 #include "payment/CardCash_Record.h"
+#include "payment/PaymentFlow.h"
 #include "payment/PaymentRequestText.h"
 
 #include <QPointer>
@@ -71,10 +72,6 @@ public:
     // The items the take button took, sent with the next combined approval.
     const QList<PaymentRequestText::Item> &takenItems() const { return m_taken; }
 
-    // The pause after a card read, in which nothing is processed; tests
-    // replace it. The default sleeps.
-    static std::function<void(int Milliseconds)> ReadPause;
-
     // The controls, by the names the other units know them by.
     Panel *pnl1 = nullptr;
     QGroupBox *grp3 = nullptr;
@@ -120,7 +117,6 @@ protected:
 
 private:
     class Operation;
-    class InputGate;
 
     void createControls();
     void createAmounts();
@@ -140,24 +136,9 @@ private:
     void readCard(GlowButton *Sender);
     void approve(GlowButton *Sender);
     void cancel(GlowButton *Sender);
-    // Cancels the live automatic receipts the approval would stand beside:
-    // the shown prescription's, then each taken item's. False (after its
-    // message) when one could not be read or cancelled: nothing more may be
-    // sent.
-    bool cancelAutomaticReceipts(const QString &cuscode, const QString &indate, const QString &preserial);
     // Reads the approval's row back after the module's answer; on failure
     // shows its message.
     bool readBack(bool approval, bool card);
-
-    // The number to send from a card group's box: the number as read while
-    // the box shows the read, else what the box holds.
-    QString cardNumber() const;
-    QString identityNumber() const;
-    // Forgets a read when its box is changed by hand.
-    void forgetCardRead();
-    void forgetIdentityRead();
-    void setPrompt(QLineEdit *box);
-    void setReadLook(QLineEdit *box);
 
     QList<GlowButton *> operationButtons() const;
     // Whether the button is one the panel's mode offers now.
@@ -169,9 +150,9 @@ private:
     QString m_waitingMode;
     bool m_keypadShown = false;
     bool m_keypadToggled = false;
-    // The numbers of the last reads; empty when the box holds no read.
-    QString m_readCardNumber;
-    QString m_readIdentityNumber;
+    // The last reads of the card box and of the identity box.
+    TNumberRead m_cardRead{edt_CardNum, edt_Card_Track_2, {}};
+    TNumberRead m_identityRead{edt_CashNum, edt_Cash_Track_2, {}};
     QList<PaymentRequestText::Item> m_taken;
 };
 

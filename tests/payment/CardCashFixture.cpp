@@ -6,6 +6,7 @@
 #include "core/host/MonitorTable.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
+#include "payment/PaymentFlow.h"
 #include "payment/Unit_CardCash.h"
 #include "standins/host/HostDrive.h"
 
@@ -36,8 +37,8 @@ void CardCashFixture::SetUp()
     TPharmSetting.COMCODE = QStringLiteral("105-12-34567");
     DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
     QDir().mkpath(drive.path(kProgramFolder));
-    m_previousPause = Tfrm_CardCash::ReadPause;
-    Tfrm_CardCash::ReadPause = [this](int milliseconds) {
+    m_previousPause = CardReadPause;
+    CardReadPause = [this](int milliseconds) {
         EXPECT_EQ(milliseconds, 1000);
         ++readPauses;
         if (onReadPause)
@@ -57,7 +58,7 @@ void CardCashFixture::TearDown()
     delete frm_Button.data();
     delete frm_Main_List.data();
     MainListLinks = {};
-    Tfrm_CardCash::ReadPause = m_previousPause;
+    CardReadPause = m_previousPause;
     ClearCardCashRecord(CurrentApproval);
     TSelectedInfo = {};
     TReportRecord = {};

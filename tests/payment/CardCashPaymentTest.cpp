@@ -421,6 +421,17 @@ TEST_F(CardCashPaymentTest, AnAutomaticReceiptIsCancelledFirstOrNothingIsCharged
     EXPECT_EQ(messages.texts(), QStringList{"결제내역을 읽지 못했습니다.|결제를 진행하지 않습니다."});
     EXPECT_EQ(works(paymentRecord()).size(), 4);
     rows().exec(QStringLiteral("ALTER TABLE RT_PRES.CD_SUNAB_AWAY RENAME TO CD_SUNAB"));
+
+    // The receipt cancelled but the approval refused: the user is told.
+    control(QString());
+    rows().exec(QStringLiteral("CREATE TRIGGER RT_PRES.refuse_new AFTER INSERT ON CD_SUNAB BEGIN "
+                               "SELECT RAISE(ABORT, 'refused'); END"));
+    messages.clear();
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    EXPECT_TRUE(works(paymentRecord()).at(4).startsWith("Func_KiccCashWork\t0\tcancelled\tC1\t20260315\t" + P1));
+    EXPECT_TRUE(works(paymentRecord()).at(5).startsWith("Func_KiccCashWork\t1\tfailed\t"));
+    EXPECT_EQ(messages.texts(), QStringList{"자진발급된 현금영수증은 취소되었으나 결제는 승인되지 않았습니다.|"
+                                            "결제를 다시 진행해 주세요."});
 }
 
 TEST_F(CardCashPaymentTest, TheGuardsStopBeforeTheModule)
