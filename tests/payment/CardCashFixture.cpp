@@ -69,6 +69,34 @@ void CardCashFixture::TearDown()
     DbSite::clearEmbedded();
 }
 
+QVariantHash CardCashFixture::automaticReceipt()
+{
+    return {{"APPR_GUBUN", "2"},
+                               {"DaeRiSunab", "1"},
+                               {"AutoGuBun", "1"},
+                               {"nCHK_GUBUN", "KCJ"},
+                               {"ETC_CASH", 4500},
+                               {"nSUPAMT", 4500},
+                               {"nCHKNOGBN", "0100001234"},
+                               {"nTRADER", "0"},
+                               {"nPINGBN", "1"},
+                               {"nAPPROVAL_NUM", "555000111"},
+                               {"nAUDATE", "20260315090000"}};
+}
+
+void CardCashFixture::addAutomaticReceipts()
+{
+    const QVariantHash receipt = automaticReceipt();
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 3, P3, receipt);
+    QVariantHash saleReceipt = receipt;
+    saleReceipt.insert("nAPPROVAL_NUM", "555000222");
+    saleReceipt.insert("OTC_CASH", 1100);
+    saleReceipt.insert("ETC_CASH", 0);
+    saleReceipt.insert("nSUPAMT", 1000);
+    saleReceipt.insert("nVATAMT", 100);
+    rows().approval(QString(), QStringLiteral("20260315"), 51, S1, saleReceipt);
+}
+
 void CardCashFixture::open()
 {
     MainListLinks.CardCashWindow = [] { return static_cast<QWidget *>(frm_CardCash.data()); };

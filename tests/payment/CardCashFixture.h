@@ -44,6 +44,11 @@ protected:
     QStringList paymentRecord();
     // CD_SUNAB's rows in the order written: the columns asked, tab-joined.
     QStringList approvals(const QString &columns);
+    // A cash receipt issued automatically ("KCJ") of 4,500, approval number
+    // 555000111; addAutomaticReceipts writes it for P3 and one of 1,100
+    // (approval number 555000222) for S1.
+    static QVariantHash automaticReceipt();
+    void addAutomaticReceipts();
 
     static const QDate Day;
     static const QString P1, P2, P3, S1;

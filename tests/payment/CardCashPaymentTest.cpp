@@ -352,25 +352,7 @@ TEST_F(CardCashPaymentTest, OnePressChargesOnce)
 
 TEST_F(CardCashPaymentTest, AnAutomaticReceiptIsCancelledFirstOrNothingIsCharged)
 {
-    const QVariantHash receipt{{"APPR_GUBUN", "2"},
-                               {"DaeRiSunab", "1"},
-                               {"AutoGuBun", "1"},
-                               {"nCHK_GUBUN", "KCJ"},
-                               {"ETC_CASH", 4500},
-                               {"nSUPAMT", 4500},
-                               {"nCHKNOGBN", "0100001234"},
-                               {"nTRADER", "0"},
-                               {"nPINGBN", "1"},
-                               {"nAPPROVAL_NUM", "555000111"},
-                               {"nAUDATE", "20260315090000"}};
-    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 3, P3, receipt);
-    QVariantHash saleReceipt = receipt;
-    saleReceipt.insert("nAPPROVAL_NUM", "555000222");
-    saleReceipt.insert("OTC_CASH", 1100);
-    saleReceipt.insert("ETC_CASH", 0);
-    saleReceipt.insert("nSUPAMT", 1000);
-    saleReceipt.insert("nVATAMT", 100);
-    rows().approval(QString(), QStringLiteral("20260315"), 51, S1, saleReceipt);
+    addAutomaticReceipts();
     open();
     // An automatic receipt leaves the prescription payable.
     EXPECT_EQ(paychk(P3), "");
@@ -400,7 +382,7 @@ TEST_F(CardCashPaymentTest, AnAutomaticReceiptIsCancelledFirstOrNothingIsCharged
 
     // A receipt the module cannot cancel stops the payment with a message:
     // no second receipt beside it.
-    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 1, P1, receipt);
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 1, P1, automaticReceipt());
     select(P1);
     control(QStringLiteral("Result=decline\r\n"));
     messages.clear();

@@ -395,25 +395,7 @@ TEST_F(EasyApprTest, TheGuardsStopBeforeTheModule)
 
 TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
 {
-    const QVariantHash receipt{{"APPR_GUBUN", "2"},
-                               {"DaeRiSunab", "1"},
-                               {"AutoGuBun", "1"},
-                               {"nCHK_GUBUN", "KCJ"},
-                               {"ETC_CASH", 4500},
-                               {"nSUPAMT", 4500},
-                               {"nCHKNOGBN", "0100001234"},
-                               {"nTRADER", "0"},
-                               {"nPINGBN", "1"},
-                               {"nAPPROVAL_NUM", "555000111"},
-                               {"nAUDATE", "20260315090000"}};
-    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 3, P3, receipt);
-    QVariantHash saleReceipt = receipt;
-    saleReceipt.insert("nAPPROVAL_NUM", "555000222");
-    saleReceipt.insert("OTC_CASH", 1100);
-    saleReceipt.insert("ETC_CASH", 0);
-    saleReceipt.insert("nSUPAMT", 1000);
-    saleReceipt.insert("nVATAMT", 100);
-    rows().approval(QString(), QStringLiteral("20260315"), 51, S1, saleReceipt);
+    addAutomaticReceipts();
 
     // Listed as unpaid: S1, P3, P2, P1. The sale first in the grid, the
     // prescription first in the request and in the cancels.
@@ -436,7 +418,7 @@ TEST_F(EasyApprTest, AutomaticReceiptsAreCancelledFirstOrNothingIsCharged)
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
 
     // A receipt the module does not cancel stops the payment with a message.
-    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 1, P1, receipt);
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 1, P1, automaticReceipt());
     control(QStringLiteral("Result=decline\r\n"));
     w = openWindow(Day);
     ASSERT_EQ(w->advclmngrd1->cells(6, 2), P1);
