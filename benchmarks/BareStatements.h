@@ -1,11 +1,18 @@
 #pragma once
 
-// What the benchmarks of a panel against its statements share: a fixed
-// sequence for the generated data, a row insert, a statement run bare on
-// the engine, and a reporter that keeps each run's counters for the summary
-// printed after the timings.
+// What the benchmarks of a panel against its statements share: the host
+// databases laid out as the embedded site, a fixed sequence for the
+// generated data, a row insert, a statement run bare on the engine, and a
+// reporter that keeps each run's counters for the summary printed after the
+// timings.
+
+#include "core/db/DbSite.h"
+#include "standins/host/HostDatabases.h"
+#include "standins/host/ScopedConnection.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +23,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +46,49 @@ public:
 private:
     uint64_t m_state;
 };
+
+// Lays out the host databases in folder (with the demo content when asked,
+// dated now), fills them through one connection that has them attached and
+// makes folder the embedded site; false (and the error printed) on a failure.
+inline bool layOutSite(const QString &folder, bool withDemo, const QDateTime &now,
+                       const std::function<bool(QSqlDatabase &)> &fill)
+{
+    QString error;
+    bool ok = HostDatabases::create(folder, withDemo, now, &error);
+    if (ok) {
+        ScopedConnection connection(QStringLiteral(":memory:"));
+        QSqlDatabase db = connection.database();
+        ok = HostDatabases::attach(db, folder, HostDatabases::coreDatabaseNames(), &error) && fill(db);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "the month could not be laid out: %s\n", qPrintable(error));
+        return false;
+    }
+    DbSite::setEmbedded(folder);
+    return true;
+}
+
+// The engine itself, in memory, with the named databases of folder attached
+// under their names, for the hand-written statements; nullptr when one does
+// not attach.
+inline sqlite3 *openBareEngine(const QString &folder, std::initializer_list<const char *> names)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK;
+    for (const char *name : names) {
+        const QByteArray attach = QStringLiteral("ATTACH DATABASE '%1' AS %2")
+                                      .arg(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".sqlite")),
+                                           QLatin1String(name))
+                                      .toUtf8();
+        ok = ok && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "the bare engine could not be opened: %s\n", db ? sqlite3_errmsg(db) : "no memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
 
 // Runs a prepared insert with its values; false (and the error printed) on
 // a failure.

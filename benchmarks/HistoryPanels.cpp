@@ -23,15 +23,12 @@
 #include "core/widgets/ColumnGrid.h"
 #include "panels/Unit_Order.h"
 #include "panels/Unit_SaleHistory.h"
-#include "standins/host/HostDatabases.h"
-#include "standins/host/ScopedConnection.h"
 
 #include "BareStatements.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -189,18 +186,9 @@ public:
     Fixture()
     {
         const QString folder = m_dir.path();
-        QString error;
-        m_ok = HostDatabases::create(folder, true, kNow, &error);
-        if (m_ok) {
-            ScopedConnection connection(QStringLiteral(":memory:"));
-            m_ok = HostDatabases::attach(connection.database(), folder, HostDatabases::coreDatabaseNames(), &error)
-                   && fillMonth(connection.database());
-        }
-        if (!m_ok) {
-            std::fprintf(stderr, "the month could not be laid out: %s\n", qPrintable(error));
+        m_ok = bench::layOutSite(folder, true, kNow, fillMonth);
+        if (!m_ok)
             return;
-        }
-        DbSite::setEmbedded(folder);
         DbConnString = QStringLiteral("Provider=SQLite");
         FormOpen_Order();
         FormOpen_SaleHistory();
@@ -211,14 +199,8 @@ public:
 
         for (AdoQuery &query : m_queries)
             query.setConnectionString(DbConnString);
-        m_ok = sqlite3_open(":memory:", &m_bare) == SQLITE_OK;
-        for (const char *name : {"RT_BASE", "RT_PRES", "RT_DRUG"}) {
-            const QByteArray attach = QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                                          .arg(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".sqlite")),
-                                               QLatin1String(name))
-                                          .toUtf8();
-            m_ok = m_ok && sqlite3_exec(m_bare, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
+        m_bare = bench::openBareEngine(folder, {"RT_BASE", "RT_PRES", "RT_DRUG"});
+        m_ok = m_bare != nullptr;
     }
     ~Fixture()
     {

@@ -16,14 +16,11 @@
 #include "core/platform/HeapRetention.h"
 #include "core/ui/SnapWindow.h"
 #include "panels/Unit_Main_List.h"
-#include "standins/host/HostDatabases.h"
-#include "standins/host/ScopedConnection.h"
 
 #include "BareStatements.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
@@ -193,18 +190,9 @@ public:
     Fixture()
     {
         const QString folder = m_dir.path();
-        QString error;
-        m_ok = HostDatabases::create(folder, false, &error);
-        if (m_ok) {
-            ScopedConnection connection(QStringLiteral(":memory:"));
-            m_ok = HostDatabases::attach(connection.database(), folder, HostDatabases::coreDatabaseNames(), &error)
-                   && fillMonth(connection.database());
-        }
-        if (!m_ok) {
-            std::fprintf(stderr, "the month could not be laid out: %s\n", qPrintable(error));
+        m_ok = bench::layOutSite(folder, false, QDateTime::currentDateTime(), fillMonth);
+        if (!m_ok)
             return;
-        }
-        DbSite::setEmbedded(folder);
         DbConnString = QStringLiteral("Provider=SQLite");
         m_bar.setObjectName(QStringLiteral("frm_TolvanePlusMain"));
         m_from = new QDateEdit(&m_bar);
@@ -215,14 +203,8 @@ public:
         FormOpen_Main_List();
         frm_Main_List->tmr1->stop();
 
-        m_ok = sqlite3_open(":memory:", &m_bare) == SQLITE_OK;
-        for (const char *name : {"RT_BASE", "RT_PRES"}) {
-            const QByteArray attach = QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                                          .arg(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".sqlite")),
-                                               QLatin1String(name))
-                                          .toUtf8();
-            m_ok = m_ok && sqlite3_exec(m_bare, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
+        m_bare = bench::openBareEngine(folder, {"RT_BASE", "RT_PRES"});
+        m_ok = m_bare != nullptr;
     }
     ~Fixture()
     {
