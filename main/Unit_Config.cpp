@@ -341,14 +341,10 @@ void Tfrm_Config::LoadConfig()
     qry1->setConnectionString(DbConnString);
     qry2->setConnectionString(DbConnString);
 
-    const IniFile ini(SettingIniPath());
-    TFormSetting.FontName =
-        ini.readString(kFormSettingSection, QStringLiteral("FontName"), QStringLiteral("굴림"));
-    TFormSetting.FontSize = ini.readInteger(kFormSettingSection, QStringLiteral("FontSize"), 9);
-    TFormSetting.ScreenMode = ini.readInteger(kFormSettingSection, QStringLiteral("ScreenMode"), 1);
-    TFormSetting.ScreenSize = ini.readInteger(kFormSettingSection, QStringLiteral("ScreenSize"), 1);
-    TFormSetting.CustomMode = ini.readInteger(kFormSettingSection, QStringLiteral("CustomMode"), 0);
-    TFormSetting.FontDisplay = ini.readInteger(kFormSettingSection, QStringLiteral("FontDisplay"), 0);
+    // The load has just read the other [FormSetting] keys; FontDisplay is
+    // the dialog's own.
+    TFormSetting.FontDisplay =
+        IniFile(SettingIniPath()).readInteger(kFormSettingSection, QStringLiteral("FontDisplay"), 0);
 
     // A value the dialog does not offer leaves the designed choice.
     if (TFormSetting.FontSize == 10)
