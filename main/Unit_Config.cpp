@@ -445,16 +445,14 @@ void Tfrm_Config::resetLayout()
     if (mode == 1)
         opened.append(cardCash);
     for (const QString &form : std::as_const(opened)) {
-        if (MainBarLinks.isShown(form))
-            continue;
-        if (const TBarWindowLink *link = MainBarLinks.find(form); link && link->open)
-            link->open();
+        if (!MainBarLinks.isShown(form))
+            Tfrm_TolvanePlusMain::openWindow(form);
     }
 
     // The bar and the panels at their built-in places; with the bar at 0,0
     // the places relative to it are places on the screen.
     if (frm_TolvanePlusMain)
-        frm_TolvanePlusMain->setGeometry(0, 0, 1024, 98);
+        frm_TolvanePlusMain->placeAtBuiltInPlace();
     QStringList placed{QStringLiteral("frm_Main_Detail"), QStringLiteral("frm_Main_Sub"),
                        QStringLiteral("frm_Main_List"), QStringLiteral("frm_Button")};
     if (mode == 1)
