@@ -16,7 +16,7 @@
 #include "display/DisplayPoll.h"
 #include "display/VoiceAnnouncer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -194,6 +194,21 @@ QString CustomerDisplay::shownName(const QString &paname) const
     return displayName(paname, FFullName);
 }
 
+std::optional<DisplayPoll::CompletedRow> CustomerDisplay::nextCompletion()
+{
+    auto completed = DisplayPoll::completedRow(qry2);
+    if (completed && completed->PRESERIAL == FLastSerial)
+        return std::nullopt;
+    return completed;
+}
+
+void CustomerDisplay::completionShown(const QString &preserial)
+{
+    FLastSerial = preserial;
+    LastStateTime = MonitorTable::timeText(Clock::now());
+    DisplayPoll::completionDone(qry1, FLastSerial, LastStateTime);
+}
+
 void CustomerDisplay::savePosition()
 {
     IniFile settings(SettingIniPath());
@@ -319,4 +334,13 @@ void CustomerDisplay::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+int runCustomerDisplay(QApplication &app, CustomerDisplay *form)
+{
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(form, &CustomerDisplay::programEnds, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form->show();
+    form->activateWindow();
+    return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/DisplayPoll.h"
+
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
@@ -10,6 +12,7 @@
 
 class AdoQuery;
 class GridLabel;
+class QApplication;
 class FrameMover;
 class QLabel;
 class QTimer;
@@ -118,6 +121,13 @@ protected:
     void announce(const QString &text);
     // A name as this window shows it (trimmed; masked unless FFullName).
     QString shownName(const QString &paname) const;
+    // The completion to show: the first row in state '3', unless it is the
+    // one shown last.
+    std::optional<DisplayPoll::CompletedRow> nextCompletion();
+    // The completion is shown: FLastSerial takes its PRESERIAL and its row
+    // goes to '0' with the time the display keeps, so that the display's
+    // own write is no change at the next tick.
+    void completionShown(const QString &preserial);
 
     // Makes a widget a drag handle (the form itself: its bare background).
     void addDragHandle(QWidget *handle);
@@ -143,3 +153,8 @@ private:
     bool m_snaps = false;
     bool m_inTick = false;
 };
+
+// The run of a display program with its window: shows it, deletes it when
+// it closes and ends the event loop when it closes or emits programEnds;
+// 0 at the end.
+int runCustomerDisplay(QApplication &app, CustomerDisplay *form);

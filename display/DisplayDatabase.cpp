@@ -56,10 +56,8 @@ DisplayDatabase::Site DisplayDatabase::open(const QString &programDir)
 
 QString DisplayDatabase::connectionString(const QString &server, const QString &password)
 {
-    using LoginChecks::connectionValue;
-    return QStringLiteral("Provider=SQLOLEDB.1;Password=") + connectionValue(password)
-        + QStringLiteral(";Persist Security Info=True;User ID=sa;Data Source=")
-        + connectionValue(server + QStringLiteral("\\RT4405"));
+    // The login probe's form of a login with a user.
+    return LoginStrings::probeString(QStringLiteral("SQLOLEDB.1"), server, QStringLiteral("sa"), password);
 }
 
 QString DisplayDatabase::passwordFileName(const QString &programDir)

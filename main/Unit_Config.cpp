@@ -341,14 +341,10 @@ void Tfrm_Config::LoadConfig()
     qry1->setConnectionString(DbConnString);
     qry2->setConnectionString(DbConnString);
 
-    const IniFile ini(SettingIniPath());
-    TFormSetting.FontName =
-        ini.readString(kFormSettingSection, QStringLiteral("FontName"), QStringLiteral("굴림"));
-    TFormSetting.FontSize = ini.readInteger(kFormSettingSection, QStringLiteral("FontSize"), 9);
-    TFormSetting.ScreenMode = ini.readInteger(kFormSettingSection, QStringLiteral("ScreenMode"), 1);
-    TFormSetting.ScreenSize = ini.readInteger(kFormSettingSection, QStringLiteral("ScreenSize"), 1);
-    TFormSetting.CustomMode = ini.readInteger(kFormSettingSection, QStringLiteral("CustomMode"), 0);
-    TFormSetting.FontDisplay = ini.readInteger(kFormSettingSection, QStringLiteral("FontDisplay"), 0);
+    // The load has just read the other [FormSetting] keys; FontDisplay is
+    // the dialog's own.
+    TFormSetting.FontDisplay =
+        IniFile(SettingIniPath()).readInteger(kFormSettingSection, QStringLiteral("FontDisplay"), 0);
 
     // A value the dialog does not offer leaves the designed choice.
     if (TFormSetting.FontSize == 10)
@@ -449,16 +445,14 @@ void Tfrm_Config::resetLayout()
     if (mode == 1)
         opened.append(cardCash);
     for (const QString &form : std::as_const(opened)) {
-        if (MainBarLinks.isShown(form))
-            continue;
-        if (const TBarWindowLink *link = MainBarLinks.find(form); link && link->open)
-            link->open();
+        if (!MainBarLinks.isShown(form))
+            Tfrm_TolvanePlusMain::openWindow(form);
     }
 
     // The bar and the panels at their built-in places; with the bar at 0,0
     // the places relative to it are places on the screen.
     if (frm_TolvanePlusMain)
-        frm_TolvanePlusMain->setGeometry(0, 0, 1024, 98);
+        frm_TolvanePlusMain->placeAtBuiltInPlace();
     QStringList placed{QStringLiteral("frm_Main_Detail"), QStringLiteral("frm_Main_Sub"),
                        QStringLiteral("frm_Main_List"), QStringLiteral("frm_Button")};
     if (mode == 1)

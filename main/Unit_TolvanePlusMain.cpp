@@ -385,7 +385,7 @@ void Tfrm_TolvanePlusMain::placeOnFirstShow()
     const int reload = settings.readInteger(kFormSettingSection, QStringLiteral("Reload"), ReloadDefault);
     if (reload == 1) {
         if (TFormSetting.ScreenMode == 1 || TFormSetting.ScreenMode == 2)
-            setGeometry(0, 0, 1024, kBarHeight);
+            placeAtBuiltInPlace();
     } else if (reload == 0) {
         QRect place = geometry();
         const int left = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), -1);
@@ -406,6 +406,11 @@ void Tfrm_TolvanePlusMain::placeOnFirstShow()
     const QList<ScreenInfo> screens = SystemInfo::screens();
     if (screens.size() == 1 && x() >= screens.first().geometry.width())
         move(0, y());
+}
+
+void Tfrm_TolvanePlusMain::placeAtBuiltInPlace()
+{
+    setGeometry(0, 0, 1024, kBarHeight);
 }
 
 void Tfrm_TolvanePlusMain::firstShow()

@@ -64,6 +64,11 @@ public:
     // Starts the customer display program TFormSetting.CustomMode names
     // (1 Patronview, 2 Twinview, any other value none).
     static void startCustomerDisplay();
+    // Opens a window of the bar's links table through its open routine;
+    // nothing when it has none.
+    static void openWindow(const QString &formName);
+    // The bar at its built-in place: 0,0, 1024 wide.
+    void placeAtBuiltInPlace();
     // Ends the program without its close steps, for a start in another
     // screen mode: no geometry, no report, no panel closes. Only the day's
     // counters are stored first, since they live in memory alone until
@@ -114,7 +119,6 @@ private:
     void FormClose();
     void placeOnFirstShow();
     void openScreenModePanels();
-    void openWindow(const QString &formName);
     void togglePortal(int kind);
     void openEasyAppr(const QString &text);
     bool titleEdgePress(QWidget *picture, QEvent *event);

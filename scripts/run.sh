@@ -43,6 +43,18 @@ stop_standins() {
 }
 trap stop_standins EXIT
 
+# Waits up to five seconds for the stand-in started last to write a line
+# beginning with MARKER into OUT; false when it ends or says nothing.
+wait_ready() {
+  local out=$1 marker=$2
+  for _ in $(seq 50); do
+    grep -q "^$marker" "$out" && return 0
+    kill -0 "${pids[-1]}" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # Each stand-in writes its address into the program's Setting.ini
 # ([SiteSetting]) and records what it receives in the demo's standins folder.
 start_standin() {
@@ -50,11 +62,7 @@ start_standin() {
   "$bin/tolvane-webstandin" "$role" --record "$records/$role.log" \
     --setting-ini "$program_dir/Setting.ini" "$@" >"$records/$role.out" 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do
-    grep -q '^listening on' "$records/$role.out" && return 0
-    kill -0 "${pids[-1]}" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_ready "$records/$role.out" 'listening on' && return 0
   echo "the $role stand-in did not start:" >&2
   cat "$records/$role.out" >&2
   exit 1
@@ -66,16 +74,11 @@ start_standin download --manual "$source_dir/standins/webservice/tolvaneManual.m
 # requests and records them in the demo's standins/hostwindow.log.
 "$bin/tolvane-hostwindow" >"$records/hostwindow.out" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do
-  grep -q '^ready' "$records/hostwindow.out" && break
-  if ! kill -0 "${pids[-1]}" 2>/dev/null; then
-    # Without it the receipt and envelope buttons send nothing.
-    echo "the host window stand-in did not start:" >&2
-    cat "$records/hostwindow.out" >&2
-    break
-  fi
-  sleep 0.1
-done
+if ! wait_ready "$records/hostwindow.out" ready; then
+  # Without it the receipt and envelope buttons send nothing.
+  echo "the host window stand-in did not start:" >&2
+  cat "$records/hostwindow.out" >&2
+fi
 
 # Sets [SECTION] KEY=VALUE in the program's Setting.ini (Windows text: every
 # other line is kept byte for byte, new lines end in CR LF).

@@ -6,7 +6,6 @@
 #include "display/Patronview/Unit_Custom720.h"
 #include "display/Patronview/Unit_custom1080.h"
 
-#include <QApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPatronview, "tolvane.patronview")
@@ -31,11 +30,5 @@ PatronviewForm *CreatePatronviewForm()
 int RunPatronview(QApplication &app)
 {
     PatronviewForm *form = CreatePatronviewForm();
-    if (!form)
-        return 0;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(form, &PatronviewForm::programEnds, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    form->show();
-    form->activateWindow();
-    return app.exec();
+    return form ? runCustomerDisplay(app, form) : 0;
 }

@@ -1,16 +1,12 @@
 #include "display/Patronview/PatronviewForm.h"
 
-#include "core/Unit_Const.h"
 #include "core/host/MonitorTable.h"
-#include "core/platform/Clock.h"
 #include "core/widgets/GridLabel.h"
 #include "core/widgets/Panel.h"
 #include "core/widgets/RoundedBox.h"
 #include "display/DisplayDesign.h"
 #include "display/DisplayPoll.h"
 #include "display/VoiceAnnouncer.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -127,17 +123,12 @@ void PatronviewForm::RefreshWaitingList()
 
 void PatronviewForm::ShowCompletion()
 {
-    const auto completed = DisplayPoll::completedRow(qry2);
-    if (!completed || completed->PRESERIAL == FLastSerial)
+    const auto completed = nextCompletion();
+    if (!completed)
         return;
     if (!m_bigName->text().isEmpty())
         moveToCompletedList(m_bigName->text());
-
-    FLastSerial = completed->PRESERIAL;
-    // The display's own write carries the time it keeps, so that it is no
-    // change at the next tick.
-    LastStateTime = MonitorTable::timeText(Clock::now());
-    DisplayPoll::completionDone(qry1, FLastSerial, LastStateTime);
+    completionShown(completed->PRESERIAL);
 
     m_bigName->setText(shownName(completed->PANAME));
     m_honorific->setText(kHonorific);

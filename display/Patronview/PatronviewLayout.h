@@ -13,11 +13,8 @@
 #include <initializer_list>
 
 // The design of one Patronview window (see DisplayDesign).
-struct PatronviewLayout
+struct PatronviewLayout : DisplayDesign
 {
-    using Text = DisplayDesign::Text;
-    using Panel = DisplayDesign::Panel;
-    using Box = DisplayDesign::Box;
     // One column of a list: the controls of rows 1, 2, ... from the top.
     struct Column
     {
@@ -38,13 +35,7 @@ struct PatronviewLayout
         Column statuses;
     };
 
-    // Shorthands of the layout tables.
-    static Text text(const char *name, const QRect &place, int pixelSize, const QColor &color,
-                     Qt::Alignment alignment = Qt::AlignHCenter, const QString &designText = QString(),
-                     bool wordWrap = false)
-    {
-        return DisplayDesign::text(name, place, pixelSize, color, alignment, designText, wordWrap);
-    }
+    // The shorthand of the layout tables' columns.
     static Column column(std::initializer_list<const char *> names, int left, int width, int pixelSize)
     {
         Column c{{}, left, width, pixelSize};

@@ -2,7 +2,6 @@
 
 #include "display/Twinview/Unit_SecondMain.h"
 
-#include <QApplication>
 
 Tfrm_SecondMain *CreateTwinviewForm()
 {
@@ -12,11 +11,5 @@ Tfrm_SecondMain *CreateTwinviewForm()
 
 int RunTwinview(QApplication &app)
 {
-    Tfrm_SecondMain *form = CreateTwinviewForm();
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(form, &Tfrm_SecondMain::programEnds, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    form->show();
-    form->activateWindow();
-    return app.exec();
+    return runCustomerDisplay(app, CreateTwinviewForm());
 }

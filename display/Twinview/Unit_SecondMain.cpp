@@ -1,8 +1,5 @@
 #include "display/Twinview/Unit_SecondMain.h"
 
-#include "core/Unit_Const.h"
-#include "core/host/MonitorTable.h"
-#include "core/platform/Clock.h"
 #include "core/widgets/GridLabel.h"
 #include "core/widgets/Panel.h"
 #include "core/widgets/RoundedBox.h"
@@ -148,8 +145,8 @@ void Tfrm_SecondMain::RefreshWaitingList()
 void Tfrm_SecondMain::ShowCompletion()
 {
     m_pending = false;
-    const auto completed = DisplayPoll::completedRow(qry2);
-    if (!completed || completed->PRESERIAL == FLastSerial)
+    const auto completed = nextCompletion();
+    if (!completed)
         return;
     // The card first: a completion whose header cannot be read keeps its
     // row in state '3' for the next tick instead of being lost.
@@ -165,11 +162,7 @@ void Tfrm_SecondMain::ShowCompletion()
     wlbl10->setText(card->ownShare);
     wlbl26->setText(DisplayPoll::completionMessage());
 
-    FLastSerial = completed->PRESERIAL;
-    // The display's own write carries the time it keeps, so that it is no
-    // change at the next tick.
-    LastStateTime = MonitorTable::timeText(Clock::now());
-    DisplayPoll::completionDone(qry1, FLastSerial, LastStateTime);
+    completionShown(completed->PRESERIAL);
 
     announce(VoiceAnnouncer::completionText(wlbl6->text(), kHonorific, wlbl26->text()));
 }

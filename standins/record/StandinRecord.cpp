@@ -55,7 +55,11 @@ QString line(const QStringList &fields)
 
 bool append(const QString &name, const QStringList &fields)
 {
-    QFile file(fileName(name));
+    const QString path = fileName(name);
+    // Never through a link to somewhere else.
+    if (QFileInfo(path).isSymLink())
+        return false;
+    QFile file(path);
     // A new record is made private from the start.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kOwnerOnly))
         return false;

@@ -21,8 +21,8 @@ QString folder();
 // The file of a stand-in's record.
 QString fileName(const QString &name);
 
-// Appends one line; false when the record cannot be written (the call goes
-// on all the same).
+// Appends one line; false when the record cannot be written or is a link
+// (the call goes on all the same).
 bool append(const QString &name, const QStringList &fields);
 
 // The line a call gives, without its time and line end.

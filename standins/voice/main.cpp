@@ -6,24 +6,20 @@
 // there as a WAV file instead of playing it; with TOLVANE_VOICE=off, or
 // without espeak-ng, it only records. It always exits 0.
 //
-// Record: $TOLVANE_DRIVE_C/standins/voice.log, UTF-8, mode 0600, one line
-// per call, three fields separated by a tab:
-//   <local time yyyy-MM-ddTHH:mm:ss>  <text>  <outcome>
+// Record: the demo drive's standins/voice.log (StandinRecord), one line per
+// call:
+//   TIME  <text>  <outcome>
 // with the outcome one of
 //   played                       spoken on the sound device
 //   wav <local path>             written to that WAV file
 //   recorded only (<reason>)     "TOLVANE_VOICE=off" or "no espeak-ng"
 //   failed (<reason>)            espeak-ng did not start, failed or took
 //                                longer than a minute
-// In the text and the outcome a backslash, tab, line feed and carriage
-// return are written "\\", "\t", "\n" and "\r".
-#include "core/platform/HostPath.h"
+#include "standins/record/StandinRecord.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -31,22 +27,6 @@
 namespace {
 
 constexpr int kSpeechLimitMs = 60000;
-
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
 
 // espeak-ng with the arguments; empty on success, else why not.
 QString runEspeak(const QString &program, const QStringList &arguments)
@@ -95,30 +75,12 @@ QString speak(const QString &text)
     return wav.isEmpty() ? QStringLiteral("played") : QStringLiteral("wav ") + wav;
 }
 
-void record(const QString &text, const QString &outcome)
-{
-    const QString folder = HostPath::driveRoot() + QStringLiteral("/standins");
-    if (!QDir().mkpath(folder))
-        return;
-    const QString path = folder + QStringLiteral("/voice.log");
-    // Never through a link to somewhere else.
-    if (QFileInfo(path).isSymLink())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return;
-    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-        + QLatin1Char('\t') + escaped(text) + QLatin1Char('\t') + escaped(outcome) + QLatin1Char('\n');
-    file.write(line.toUtf8());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString text = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-    record(text, speak(text));
+    StandinRecord::append(QStringLiteral("voice"), {text, speak(text)});
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
 
 #include <utility>
 
@@ -24,12 +23,6 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QString decodeFormPart(QByteArray part)
-{
-    part.replace('+', ' ');
-    return QUrl::fromPercentEncoding(part);
-}
-
 } // namespace
 
 QByteArray HttpRequestRecord::header(const QByteArray &name) const
@@ -41,19 +34,26 @@ QByteArray HttpRequestRecord::header(const QByteArray &name) const
     return {};
 }
 
-QList<QPair<QString, QString>> HttpRequestRecord::formFields() const
+QList<QPair<QString, QString>> urlEncodedFields(const QByteArray &text, QString (*decode)(const QByteArray &bytes))
 {
+    const auto decoded = [decode](const QByteArray &part) {
+        const QByteArray bytes = QByteArray::fromPercentEncoding(QByteArray(part).replace('+', ' '));
+        return decode ? decode(bytes) : QString::fromUtf8(bytes);
+    };
     QList<QPair<QString, QString>> fields;
-    if (body.isEmpty())
-        return fields;
-    for (const QByteArray &pair : body.split('&')) {
+    for (const QByteArray &pair : text.split('&')) {
+        if (pair.isEmpty())
+            continue;
         const qsizetype eq = pair.indexOf('=');
-        if (eq < 0)
-            fields.append({decodeFormPart(pair), QString()});
-        else
-            fields.append({decodeFormPart(pair.left(eq)), decodeFormPart(pair.mid(eq + 1))});
+        fields.append(eq < 0 ? qMakePair(decoded(pair), QString())
+                             : qMakePair(decoded(pair.left(eq)), decoded(pair.mid(eq + 1))));
     }
     return fields;
+}
+
+QList<QPair<QString, QString>> HttpRequestRecord::formFields() const
+{
+    return urlEncodedFields(body);
 }
 
 HttpStandin::HttpStandin(QObject *parent)

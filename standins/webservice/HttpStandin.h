@@ -25,10 +25,16 @@ struct HttpRequestRecord
 
     // The first header of that name (compared case-insensitively); empty when none.
     QByteArray header(const QByteArray &name) const;
-    // The body read as application/x-www-form-urlencoded fields, in order,
-    // percent-decoded ('+' is a blank).
+    // The body read as application/x-www-form-urlencoded fields
+    // (urlEncodedFields, UTF-8).
     QList<QPair<QString, QString>> formFields() const;
 };
+
+// The fields of an application/x-www-form-urlencoded text, in order, empty
+// pairs left out: each name and value percent-decoded ('+' is a blank) and
+// its bytes read as text by `decode` (UTF-8 when there is none).
+QList<QPair<QString, QString>> urlEncodedFields(const QByteArray &text,
+                                                QString (*decode)(const QByteArray &bytes) = nullptr);
 
 // A small HTTP/1.1 server for tests and the demo, standing in for the web
 // ordering service and the download server. It listens on 127.0.0.1 (an

@@ -105,21 +105,11 @@ void addPages(HttpStandin &server)
 
 QList<QPair<QString, QString>> queryFields(const QByteArray &target)
 {
-    QList<QPair<QString, QString>> fields;
     const qsizetype mark = target.indexOf('?');
     if (mark < 0)
-        return fields;
-    const auto decode = [](const QByteArray &part) {
-        return CodePage::fromWindows949(QByteArray::fromPercentEncoding(QByteArray(part).replace('+', ' ')));
-    };
-    for (const QByteArray &pair : target.mid(mark + 1).split('&')) {
-        if (pair.isEmpty())
-            continue;
-        const qsizetype eq = pair.indexOf('=');
-        fields.append(eq < 0 ? qMakePair(decode(pair), QString())
-                             : qMakePair(decode(pair.left(eq)), decode(pair.mid(eq + 1))));
-    }
-    return fields;
+        return {};
+    return urlEncodedFields(target.mid(mark + 1),
+                            [](const QByteArray &bytes) { return CodePage::fromWindows949(bytes); });
 }
 
 } // namespace PortalService

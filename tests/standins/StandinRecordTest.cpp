@@ -33,6 +33,22 @@ TEST(StandinRecord, NumbersAreMaskedAndFieldsKeptToOneLine)
     EXPECT_EQ(StandinRecord::line({"a\tb", "c\nd\re\\", "", "끝"}), "a\\tb\tc\\nd\\re\\\\\t\t끝");
 }
 
+class StandinRecordFile : public TempDriveTest
+{
+};
+
+TEST_F(StandinRecordFile, IsNeverWrittenThroughALink)
+{
+    ASSERT_TRUE(drive.writeFile(QStringLiteral("elsewhere.txt"), "kept\n"));
+    StandinRecord::folder();
+    ASSERT_TRUE(QFile::link(drive.path(QStringLiteral("elsewhere.txt")), StandinRecord::fileName(QStringLiteral("linked"))));
+
+    EXPECT_FALSE(StandinRecord::append(QStringLiteral("linked"), {QStringLiteral("call")}));
+    EXPECT_EQ(drive.readFile(QStringLiteral("elsewhere.txt")), QByteArray("kept\n"));
+    EXPECT_TRUE(StandinRecord::append(QStringLiteral("plain"), {QStringLiteral("call")}));
+    EXPECT_TRUE(drive.readFile(QStringLiteral("standins/plain.log")).endsWith("\tcall\n"));
+}
+
 class HostWindowStandin : public TempDriveTest
 {
 };
