@@ -137,18 +137,15 @@ bool readEntry(zip_t *archive, zip_uint64_t index, const QByteArray &password, i
 }
 
 // Takes the entries the filter chooses, in the archive's order, handing each
-// one read to the sink; counts what the sink took. `opened` tells whether
-// the archive opened at all.
-int takeEntries(const QString &archivePath, const QByteArray &password, const ArchiveLimits &limits,
-                const std::function<bool(const QString &baseName)> &wanted,
-                const std::function<bool(const QString &baseName, const QByteArray &data)> &sink,
-                bool &opened)
+// one read to the sink. False when the archive did not open at all.
+bool takeEntries(const QString &archivePath, const QByteArray &password, const ArchiveLimits &limits,
+                 const std::function<bool(const QString &baseName)> &wanted,
+                 const std::function<void(const QString &baseName, const QByteArray &data)> &sink)
 {
-    opened = false;
     const QString local = HostPath::findExisting(archivePath);
     if (local.isEmpty()) {
         qCWarning(lcArchive) << "no archive at" << archivePath;
-        return 0;
+        return false;
     }
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(local).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -158,16 +155,14 @@ int takeEntries(const QString &archivePath, const QByteArray &password, const Ar
         qCWarning(lcArchive).noquote()
             << "cannot open the archive" << local << ":" << zip_error_strerror(&reason);
         zip_error_fini(&reason);
-        return 0;
+        return false;
     }
-    opened = true;
-    int taken = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count > limits.maxEntries) {
         qCWarning(lcArchive).noquote() << "the archive" << local << "holds" << count << "entries, more than"
                                        << limits.maxEntries << ": nothing is taken";
         zip_discard(archive);
-        return 0;
+        return true;
     }
     int64_t total = 0;
     for (zip_int64_t index = 0; index < count; ++index) {
@@ -193,11 +188,10 @@ int takeEntries(const QString &archivePath, const QByteArray &password, const Ar
             continue;
         }
         total += data.size();
-        if (sink(base, data))
-            ++taken;
+        sink(base, data);
     }
     zip_discard(archive);
-    return taken;
+    return true;
 }
 
 int failed(bool opened)
@@ -247,29 +241,26 @@ int ExtractArchive(const QString &ArchivePath, const QString &DestDir, bool Over
     }
     const QDir destination(folder);
     QSet<QString> written;
-    bool opened = false;
-    takeEntries(
+    const bool opened = takeEntries(
         ArchivePath, Password, Limits, [](const QString &) { return true; },
         [&](const QString &base, const QByteArray &data) {
             const QString target = destination.filePath(base);
             const QFileInfo existing(target);
             if ((existing.exists() || existing.isSymLink()) && !Overwrite)
-                return false;
+                return;
             QSaveFile file(target);
             if (!file.open(QIODevice::WriteOnly)) {
                 qCWarning(lcArchive).noquote() << "cannot write" << target << ":" << file.errorString();
-                return false;
+                return;
             }
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             if (file.write(data) != data.size() || !file.commit()) {
                 qCWarning(lcArchive).noquote() << "cannot write" << target << ":" << file.errorString();
                 file.cancelWriting();
-                return false;
+                return;
             }
             written.insert(base);
-            return true;
-        },
-        opened);
+        });
     return written.isEmpty() ? failed(opened) : int(written.size());
 }
 
@@ -280,15 +271,12 @@ int ExtractArchiveEntry(const QString &ArchivePath, const QString &EntryName, co
     if (!acceptedExtension(ArchivePath))
         return 0;
     bool found = false;
-    bool opened = false;
-    takeEntries(
+    const bool opened = takeEntries(
         ArchivePath, Password, Limits,
         [&](const QString &base) { return !found && base.compare(EntryName, Qt::CaseInsensitive) == 0; },
         [&](const QString &, const QByteArray &data) {
             Data = data;
             found = true;
-            return true;
-        },
-        opened);
+        });
     return found ? 1 : failed(opened);
 }

@@ -7,10 +7,10 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <cstring>
 #include <string>
-#include <utility>
 
 Q_LOGGING_CATEGORY(lcModules, "tolvane.modules")
 
@@ -24,21 +24,6 @@ TLabelModule LabelModule;
 TBridgeModule BridgeModule;
 
 namespace {
-
-// Runs its routine when the scope ends, also when the scope is left by an
-// exception: the module of a use is freed whatever the call did.
-template <typename Routine>
-class AtScopeEnd
-{
-public:
-    explicit AtScopeEnd(Routine routine) : m_routine(std::move(routine)) {}
-    ~AtScopeEnd() { m_routine(); }
-    AtScopeEnd(const AtScopeEnd &) = delete;
-    AtScopeEnd &operator=(const AtScopeEnd &) = delete;
-
-private:
-    Routine m_routine;
-};
 
 template <typename Function>
 bool lookUp(Module &module, Function &entry, const char *name)
@@ -95,7 +80,7 @@ bool LoadBridgeModule()
     if (m.Handle.fileExists()) {
         loaded = m.Handle.load() && lookUp(m.Handle, m.fnTessbartransaction, "fnTessbartransaction");
         if (!loaded) {
-                    FreeBridgeModule();
+            FreeBridgeModule();
             showPlainMessage(QStringLiteral("Orbisto 시스템 Load중 오류가 났습니다."), QStringLiteral("확인"),
                              MessageRequest::Icon::Error);
         }
@@ -134,7 +119,7 @@ std::optional<bool> payWork(TFunc_KiccCardWork TPayModule::*entry, int32_t Mode,
 {
     if (!LoadPayModule())
         return std::nullopt;
-    const AtScopeEnd freed([] { FreePayModule(); });
+    const auto freed = qScopeGuard([] { FreePayModule(); });
     return (PayModule.*entry)(Mode, utf16(Request));
 }
 
@@ -154,7 +139,7 @@ std::optional<QString> callCardRead()
 {
     if (!LoadPayModule())
         return std::nullopt;
-    const AtScopeEnd freed([] { FreePayModule(); });
+    const auto freed = qScopeGuard([] { FreePayModule(); });
     const char16_t *answer = PayModule.Func_KiccCardRead();
     if (!answer)
         return QString();
@@ -166,7 +151,7 @@ bool callPresPrint(int32_t Kind, const QString &PreSerial, const QString &Title)
 {
     if (!LoadPayModule())
         return false;
-    const AtScopeEnd freed([] { FreePayModule(); });
+    const auto freed = qScopeGuard([] { FreePayModule(); });
     const QByteArray serial = ansi(PreSerial);
     const QByteArray title = ansi(Title);
     PayModule.Func_KiccPresPrint(Kind, serial.constData(), title.constData());
@@ -177,7 +162,7 @@ std::optional<bool> callLabelPrt(const QString &Text)
 {
     if (!LoadLabelModule())
         return std::nullopt;
-    const AtScopeEnd freed([] { FreeLabelModule(); });
+    const auto freed = qScopeGuard([] { FreeLabelModule(); });
     return LabelModule.Func_LabelPrt(utf16(Text));
 }
 
@@ -186,7 +171,7 @@ std::optional<TBridgeReply> callTessbartransaction(const QString &Server, const 
 {
     if (!LoadBridgeModule())
         return std::nullopt;
-    const AtScopeEnd freed([] { FreeBridgeModule(); });
+    const auto freed = qScopeGuard([] { FreeBridgeModule(); });
     const QByteArray server = ansi(Server);
     const QByteArray port = ansi(Port);
     const QByteArray request = ansi(Request);

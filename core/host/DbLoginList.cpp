@@ -19,16 +19,9 @@ QString DbLoginList::defaultFileName()
 
 QList<DbLogin> DbLoginList::read(const QString &fileName)
 {
-    const QString local = HostPath::findExisting(fileName);
-    if (local.isEmpty()) {
-        qCInfo(lcDbLoginList) << "no login list at" << fileName;
+    const QString local = PrivateFile::findPrivate(fileName, lcDbLoginList(), "login list");
+    if (local.isEmpty())
         return {};
-    }
-    QString why;
-    if (!PrivateFile::isPrivate(local, &why)) {
-        qCWarning(lcDbLoginList).noquote() << "the login list" << local << "is not used:" << why;
-        return {};
-    }
 
     const IniFile ini(local);
     static const QRegularExpression slotName(QStringLiteral("^login([0-9]{1,4})$"),

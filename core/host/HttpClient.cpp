@@ -64,24 +64,24 @@ HttpClient::Result HttpClient::wait(QNetworkReply *reply)
     return result;
 }
 
-HttpClient::Result HttpClient::get(const QUrl &url)
+HttpClient::Result HttpClient::answer(QNetworkReply *reply)
 {
-    QNetworkReply *reply = m_manager.get(request(url));
     Result result = wait(reply);
     result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     reply->deleteLater();
     return result;
 }
 
+HttpClient::Result HttpClient::get(const QUrl &url)
+{
+    return answer(m_manager.get(request(url)));
+}
+
 HttpClient::Result HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields)
 {
     QNetworkRequest req = request(url);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = m_manager.post(req, formEncode(fields));
-    Result result = wait(reply);
-    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    return result;
+    return answer(m_manager.post(req, formEncode(fields)));
 }
 
 HttpClient::Result HttpClient::getToFile(const QUrl &url, const QString &localPath)

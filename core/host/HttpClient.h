@@ -56,6 +56,8 @@ private:
     QNetworkRequest request(const QUrl &url) const;
     // Waits for the reply within the time-out and fills the result (not the body).
     Result wait(QNetworkReply *reply);
+    // Waits for the reply, keeps its body and lets the reply go.
+    Result answer(QNetworkReply *reply);
 
     QNetworkAccessManager m_manager;
     int m_timeoutMs = kDefaultTimeoutMs;

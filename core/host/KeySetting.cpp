@@ -15,16 +15,9 @@ namespace {
 
 QString readKey(const QString &fileName, const QString &section, const QString &key)
 {
-    const QString local = HostPath::findExisting(fileName);
-    if (local.isEmpty()) {
-        qCInfo(lcKeySetting) << "no key file at" << fileName;
+    const QString local = PrivateFile::findPrivate(fileName, lcKeySetting(), "key file");
+    if (local.isEmpty())
         return {};
-    }
-    QString why;
-    if (!PrivateFile::isPrivate(local, &why)) {
-        qCWarning(lcKeySetting).noquote() << "the key file" << local << "is not used:" << why;
-        return {};
-    }
     const QString value = IniFile(local).readString(section, key);
     if (value.isEmpty())
         qCInfo(lcKeySetting).noquote() << "the key file" << local << "holds no" << section << key;

@@ -1,6 +1,9 @@
 #include "core/platform/PrivateFile.h"
 
+#include "core/platform/HostPath.h"
+
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <unistd.h>
 
@@ -36,6 +39,21 @@ bool check(const QString &localPath, bool folder, QString *why)
 bool isPrivate(const QString &localPath, QString *why)
 {
     return check(localPath, false, why);
+}
+
+QString findPrivate(const QString &windowsPath, const QLoggingCategory &category, const char *what)
+{
+    const QString local = HostPath::findExisting(windowsPath);
+    if (local.isEmpty()) {
+        qCInfo(category).noquote() << "no" << what << "at" << windowsPath;
+        return {};
+    }
+    QString why;
+    if (!isPrivate(local, &why)) {
+        qCWarning(category).noquote() << "the" << what << local << "is not used:" << why;
+        return {};
+    }
+    return local;
 }
 
 bool isPrivateFolder(const QString &localPath, QString *why)

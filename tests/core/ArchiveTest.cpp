@@ -229,9 +229,7 @@ class KeySettingTest : public TempDriveTest
 protected:
     void write(const QByteArray &bytes, QFileDevice::Permissions permissions)
     {
-        const QString name = QStringLiteral("RT4400V6/Contents/TolvanePlus/Keys.ini");
-        ASSERT_TRUE(drive.writeFile(name, bytes));
-        ASSERT_TRUE(QFile::setPermissions(drive.path(name), permissions));
+        ASSERT_TRUE(drive.writeFile(QStringLiteral("RT4400V6/Contents/TolvanePlus/Keys.ini"), bytes, permissions));
     }
 };
 

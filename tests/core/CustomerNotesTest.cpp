@@ -11,6 +11,7 @@
 #include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
+#include "support/QueryTexts.h"
 #include "support/QStringPrinter.h"
 #include "support/SqliteFile.h"
 
@@ -93,20 +94,8 @@ protected:
     // The rows of a search, as "PANAME|CUSCODE|INSNAME|PANUM|PANUM_CRYPT|INDATE".
     QStringList search(const QString &text)
     {
-        query.clearBindings();
-        query.bindValue(Notes::patternParameter(), Notes::containsPattern(text));
-        QStringList found;
-        if (!QueryOpen(&query, Notes::findCustomers())) {
-            EXPECT_TRUE(query.lastError().isEmpty()) << query.lastError().toStdString();
-            return found;
-        }
-        for (int r = 0; r < query.recordCount(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < query.fieldCount(); ++c)
-                fields << AdoField(QString(), query.value(r, c)).asString();
-            found << fields.join(u'|');
-        }
-        return found;
+        return queryRowTexts(query, Notes::findCustomers(),
+                             {{Notes::patternParameter(), Notes::containsPattern(text)}});
     }
     qint64 save(Notes::Note note, const char *key, const QString &text)
     {

@@ -16,8 +16,7 @@ protected:
     QString write(const QByteArray &bytes, QFileDevice::Permissions permissions)
     {
         const QString name = QStringLiteral("RT4400V6/Contents/TolvanePlus/Login.ini");
-        EXPECT_TRUE(drive.writeFile(name, bytes));
-        EXPECT_TRUE(QFile::setPermissions(drive.path(name), permissions));
+        EXPECT_TRUE(drive.writeFile(name, bytes, permissions));
         return drive.path(name);
     }
 };

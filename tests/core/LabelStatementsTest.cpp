@@ -10,6 +10,7 @@
 #include "support/HostDriveTest.h"
 #include "support/LabelRows.h"
 #include "support/PrescriptionRows.h"
+#include "support/QueryTexts.h"
 #include "support/QStringPrinter.h"
 
 #include <QSqlQuery>
@@ -46,22 +47,7 @@ protected:
     // "NULL" for a null field.
     QStringList run(const QString &sql, const QVariantHash &values)
     {
-        query.clearBindings();
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            query.bindValue(it.key(), it.value());
-        QStringList texts;
-        if (!QueryOpen(&query, sql)) {
-            EXPECT_TRUE(query.lastError().isEmpty()) << query.lastError().toStdString();
-            return texts;
-        }
-        for (int r = 1; r <= query.recordCount(); ++r) {
-            query.setRecNo(r);
-            QStringList fields;
-            for (int c = 0; c < query.fieldCount(); ++c)
-                fields << (query.field(c).isNull() ? QStringLiteral("NULL") : query.field(c).asString());
-            texts << fields.join(u'|');
-        }
-        return texts;
+        return queryRowTexts(query, sql, values, QStringLiteral("NULL"));
     }
     QStringList groups(const char *byUsage)
     {

@@ -9,6 +9,7 @@
 #include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
+#include "support/QueryTexts.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -59,25 +60,7 @@ protected:
     }
 
     // The rows of a statement, each as its fields' texts joined by '|'.
-    QStringList run(const QString &sql, const QVariantHash &values)
-    {
-        query.clearBindings();
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            query.bindValue(it.key(), it.value());
-        QStringList texts;
-        if (!QueryOpen(&query, sql)) {
-            EXPECT_TRUE(query.lastError().isEmpty()) << query.lastError().toStdString();
-            return texts;
-        }
-        for (int r = 1; r <= query.recordCount(); ++r) {
-            query.setRecNo(r);
-            QStringList fields;
-            for (int c = 0; c < query.fieldCount(); ++c)
-                fields << query.field(c).asString();
-            texts << fields.join(u'|');
-        }
-        return texts;
-    }
+    QStringList run(const QString &sql, const QVariantHash &values) { return queryRowTexts(query, sql, values); }
     static QVariantHash serial(const char *value)
     {
         return {{Statements::serialParameter(), QString::fromLatin1(value)}};

@@ -58,6 +58,12 @@ bool TempDrive::writeFile(const QString &relative, const QByteArray &bytes) cons
     return file.write(bytes) == bytes.size();
 }
 
+bool TempDrive::writeFile(const QString &relative, const QByteArray &bytes,
+                          QFileDevice::Permissions permissions) const
+{
+    return writeFile(relative, bytes) && QFile::setPermissions(path(relative), permissions);
+}
+
 QByteArray TempDrive::readFile(const QString &relative) const
 {
     QFile file(path(relative));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,6 +26,9 @@ public:
     QString path(const QString &relative) const;
     // Writes a file below the drive root (folders made as needed).
     bool writeFile(const QString &relative, const QByteArray &bytes) const;
+    // The same, then gives the file exactly these permissions (a file of
+    // secrets: QFileDevice::ReadOwner | QFileDevice::WriteOwner).
+    bool writeFile(const QString &relative, const QByteArray &bytes, QFileDevice::Permissions permissions) const;
     QByteArray readFile(const QString &relative) const;
 
 private:
