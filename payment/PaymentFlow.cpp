@@ -98,6 +98,16 @@ QString readCardText()
     return AnsiText::toAnsi(callCardRead().value_or(QString()));
 }
 
+TCardData readCardInto(TNumberRead &read)
+{
+    read.forget();
+    PaymentControls::showReadPrompt(read.Box);
+    processNonInput();
+    const TCardData data = showCardData(readCardText(), read.Box, read.TrackBox);
+    read.Number = data.Number;
+    return data;
+}
+
 void processNonInput()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -72,6 +72,10 @@ TCardData showCardData(const QString &text, QLineEdit *box, QLineEdit *trackBox)
 // module's text through the code page, as its own texts go; empty when the
 // module did not load (after its message) or no card was read.
 QString readCardText();
+// A card read into a read's box: the last read is forgotten, the box shows
+// the read prompt while the card is awaited, then the read as showCardData
+// shows it, and the number read is kept in the read. The card data read.
+TCardData readCardInto(TNumberRead &read);
 // The pause after a card read, in which nothing is processed; tests replace
 // it. The default sleeps.
 extern std::function<void(int Milliseconds)> CardReadPause;

@@ -84,7 +84,7 @@ Tfrm_ApprCancel::Tfrm_ApprCancel(QWidget *parent)
     PaymentControls::setReadLook(edt_CardNum);
 
     // A number typed by hand is no longer the read one.
-    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_readNumber.clear(); });
+    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_read.forget(); });
     connect(btn3, &QAbstractButton::clicked, this, &Tfrm_ApprCancel::btn3Click);
     connect(btn_Card, &QAbstractButton::clicked, this, [this] { btn_CardClick(btn_Card); });
     connect(btn_cash, &QAbstractButton::clicked, this, [this] { btn_CardClick(btn_cash); });
@@ -113,9 +113,9 @@ void Tfrm_ApprCancel::LoadApproval()
     FApproval.PRESERIAL = FPreSerial;
     FApproval.INDATE = FInDate;
     FApproval.CUSCODE = FCusCode;
-    for (QLineEdit *box : {edt_Total, edt_CardNum, edt_Track2, edt_name, edt_date})
+    m_read.forget();
+    for (QLineEdit *box : {edt_Total, edt_CardNum, edt_name, edt_date})
         box->clear();
-    m_readNumber.clear();
     LoadCardCashRecord(FCusCode, FInDate, FPreSerial, FApproval);
 
     const QString kind = FApproval.APPR_GUBUN.trimmed();
@@ -168,12 +168,7 @@ void Tfrm_ApprCancel::btn3Click()
 
 void Tfrm_ApprCancel::readCard()
 {
-    PaymentControls::showReadPrompt(edt_CardNum);
-    edt_Track2->clear();
-    m_readNumber.clear();
-    processNonInput();
-    const TCardData read = showCardData(readCardText(), edt_CardNum, edt_Track2);
-    m_readNumber = read.Number;
+    const TCardData read = readCardInto(m_read);
     if (!read.isEmpty() && btn_Card->isVisible())
         btn_Card->setFocus();
     processNonInput();
@@ -197,12 +192,11 @@ void Tfrm_ApprCancel::cancel(GlowButton *Sender)
     const QString comCode = TPharmSetting.COMCODE.trimmed();
     QStringList fields;
     if (card) {
-        if (m_readNumber.isEmpty() || edt_Track2->text().isEmpty())
+        if (m_read.Number.isEmpty() || edt_Track2->text().isEmpty())
             readCard();
-        if (m_readNumber.isEmpty() || edt_Track2->text().isEmpty())
+        if (m_read.Number.isEmpty() || edt_Track2->text().isEmpty())
             return;
-        fields = PaymentRequestText::cancelCard(FApproval, m_readNumber.trimmed(), edt_Track2->text().trimmed(),
-                                                comCode);
+        fields = PaymentRequestText::cancelCard(FApproval, m_read.Number, edt_Track2->text(), comCode);
     } else {
         if (edt_CardNum->text().isEmpty()) {
             ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해 주세요."),

@@ -658,22 +658,12 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
     if (TSelectedInfo.PRESERIAL.isEmpty())
         return;
     const bool card = Sender == btn_read2;
-    m_cardRead.forget();
-    m_identityRead.forget();
-    edt_CardNum->clear();
-    edt_CashNum->clear();
-    if (card) {
-        showReadPrompt(edt_CardNum);
-        if (!btn_Card->isHidden())
-            cbb1->setCurrentIndex(0);
-    } else {
-        showReadPrompt(edt_CashNum);
-    }
-    processNonInput();
-
-    const TCardData read = showCardData(readCardText(), card ? edt_CardNum : edt_CashNum,
-                                        card ? edt_Card_Track_2 : edt_Cash_Track_2);
-    (card ? m_cardRead : m_identityRead).Number = read.Number;
+    // Both groups' boxes are emptied: a read is for one of them only.
+    (card ? m_identityRead : m_cardRead).forget();
+    (card ? edt_CashNum : edt_CardNum)->clear();
+    if (card && !btn_Card->isHidden())
+        cbb1->setCurrentIndex(0);
+    const TCardData read = readCardInto(card ? m_cardRead : m_identityRead);
     if (card && !read.isEmpty()) {
         if (!btn_Card->isHidden())
             btn_Card->setFocus();
