@@ -161,6 +161,8 @@ void Tfrm_ApprCancel::btn3Click()
 {
     if (m_busy || m_cancelled)
         return;
+    // The input held while the read runs goes to the gate when it ends.
+    const InputGate gate(this);
     setBusy(true);
     readCard();
     setBusy(false);
@@ -181,6 +183,9 @@ void Tfrm_ApprCancel::btn_CardClick(GlowButton *Sender)
     const QString kind = FApproval.APPR_GUBUN.trimmed();
     if (kind != QLatin1String(Sender == btn_Card ? "1" : "2"))
         return;
+    // The input held while the cancellation runs goes to the gate when it
+    // ends: a second press of a refused cancellation sends no second one.
+    const InputGate gate(this);
     setBusy(true);
     const auto idle = qScopeGuard([this] { setBusy(false); });
     cancel(Sender);
