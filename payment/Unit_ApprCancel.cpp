@@ -8,7 +8,6 @@
 #include "core/ui/DialogPresenter.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridLabel.h"
-#include "core/widgets/WordingPicture.h"
 #include "payment/PaymentControls.h"
 #include "payment/PaymentFlow.h"
 #include "payment/PaymentRequestText.h"
@@ -36,13 +35,12 @@ QLineEdit *makeBox(QWidget *parent, const char *name, const QString &wording, co
     return box;
 }
 
-GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place)
+GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place,
+                       PaymentControls::ButtonKind kind)
 {
-    auto *button = new GlowButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
+    GlowButton *button =
+        PaymentControls::makeButton(parent, name, wording, place, place.height() > 40 ? 16 : 13, kind);
     button->setCursor(Qt::PointingHandCursor);
-    setWordingPictures(button, wording, place.height() > 40 ? 16 : 13);
     return button;
 }
 
@@ -77,9 +75,12 @@ Tfrm_ApprCancel::Tfrm_ApprCancel(QWidget *parent)
     wlbl1 = makeLabel(this, "wlbl1", QStringLiteral("카 드 번 호"), {20, 134, 201, 24},
                       PaymentControls::NumberGround, Qt::white);
     edt_CardNum = makeBox(this, "edt_CardNum", QStringLiteral("카 드 번 호"), {20, 159, 201, 24});
-    btn3 = makeButton(this, "btn3", QStringLiteral("카드읽기"), {227, 145, 100, 30});
-    btn_Card = makeButton(this, "btn_Card", QStringLiteral("카드취소"), {227, 85, 100, 54});
-    btn_cash = makeButton(this, "btn_cash", QStringLiteral("현금취소"), {227, 85, 100, 54});
+    using PaymentControls::ButtonKind;
+    btn3 = makeButton(this, "btn3", QStringLiteral("카드읽기"), {227, 145, 100, 30}, ButtonKind::Read);
+    btn_Card =
+        makeButton(this, "btn_Card", QStringLiteral("카드취소"), {227, 85, 100, 54}, ButtonKind::Cancel);
+    btn_cash =
+        makeButton(this, "btn_cash", QStringLiteral("현금취소"), {227, 85, 100, 54}, ButtonKind::Cancel);
     edt_Track2 = PaymentControls::makeTrackBox(this, "edt_Track2");
     PaymentControls::setReadLook(edt_CardNum);
 
