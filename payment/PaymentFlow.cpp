@@ -1,5 +1,6 @@
 #include "payment/PaymentFlow.h"
 
+#include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
@@ -106,6 +107,30 @@ TCardData readCardInto(TNumberRead &read)
     const TCardData data = showCardData(readCardText(), read.Box, read.TrackBox);
     read.Number = data.Number;
     return data;
+}
+
+PaymentRequestText::CardApproval cardApproval(const TNumberRead &read, int instalmentChoice,
+                                              const QString &approvalNum, const QString &auDate)
+{
+    return {OnlyNumberStr(read.value()),
+            read.TrackBox->text().trimmed(),
+            PaymentRequestText::instalment(instalmentChoice),
+            TPharmSetting.COMCODE.trimmed(),
+            approvalNum.trimmed(),
+            auDate.trimmed()};
+}
+
+PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expenseProof,
+                                              const QString &approvalNum, const QString &auDate)
+{
+    const QString track = read.TrackBox->text();
+    return {OnlyNumberStr(read.value()),
+            track.trimmed(),
+            expenseProof ? QStringLiteral("1") : QStringLiteral("0"),
+            track.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"),
+            TPharmSetting.COMCODE.trimmed(),
+            approvalNum.trimmed(),
+            auDate.trimmed()};
 }
 
 void processNonInput()

@@ -80,6 +80,18 @@ TCardData readCardInto(TNumberRead &read);
 // it. The default sleeps.
 extern std::function<void(int Milliseconds)> CardReadPause;
 
+// The card part of an approval request: the number read (or in the box),
+// its track, the instalment of the choice's index, the pharmacy's company
+// code and the approval number and date of the record it follows (empty for
+// none).
+PaymentRequestText::CardApproval cardApproval(const TNumberRead &read, int instalmentChoice,
+                                              const QString &approvalNum, const QString &auDate);
+// The cash-receipt part: the identity number read (or keyed in), its track,
+// the proof-of-expenses flag, keyed in ("1") when no track was read, the
+// company code and the record it follows, as for a card.
+PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expenseProof,
+                                              const QString &approvalNum, const QString &auDate);
+
 // Runs the events that do not come from the user: what a form shows is
 // painted and timers run, while no click or key reaches any window.
 void processNonInput();

@@ -733,26 +733,18 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
                                                OnlyNumberStr(edt_etc->text()),
                                                QString::number(total),
                                                OnlyNumberStr(edt_vat->text())};
-    const QString comCode = TPharmSetting.COMCODE.trimmed();
     const bool keyedIdentity = edt_Cash_Track_2->text().isEmpty();
-    QStringList fields;
-    if (card) {
-        fields = PaymentRequestText::approveCard(
-            head,
-            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
-             PaymentRequestText::instalment(cbb1->currentIndex()), comCode,
-             CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
-            items);
-    } else {
-        fields = PaymentRequestText::approveCash(
-            head,
-            {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
-             chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-             keyedIdentity ? QStringLiteral("1") : QStringLiteral("0"), comCode,
-             CurrentApproval.nAPPROVAL_NUM.trimmed(), CurrentApproval.nAUDATE.trimmed()},
-            items);
-    }
-    const QString request = PaymentRequestText::join(fields);
+    const QString request = PaymentRequestText::join(
+        card ? PaymentRequestText::approveCard(head,
+                                               cardApproval(m_cardRead, cbb1->currentIndex(),
+                                                            CurrentApproval.pAPPROVAL_NUM,
+                                                            CurrentApproval.pAUDATE),
+                                               items)
+             : PaymentRequestText::approveCash(head,
+                                               cashApproval(m_identityRead, chk1->isChecked(),
+                                                            CurrentApproval.nAPPROVAL_NUM,
+                                                            CurrentApproval.nAUDATE),
+                                               items));
 
     // The live automatic receipts the approval would stand beside: the shown
     // prescription's, then each taken item's.

@@ -558,20 +558,12 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
         further.append({item.PRESERIAL, item.CUSCODE, item.INDATE, QString::number(item.DAY_SERIAL),
                         QString::number(item.Amount), item.CATE});
     }
-    const QString comCode = TPharmSetting.COMCODE.trimmed();
+    // A payment of several items follows no earlier approval.
     const QString request = PaymentRequestText::join(
-        card ? PaymentRequestText::approveCard(
-            head,
-            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
-             PaymentRequestText::instalment(cbb1->currentIndex()), comCode, QString(), QString()},
-            further)
-             : PaymentRequestText::approveCash(
-                 head,
-                 {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
-                  chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                  edt_Cash_Track_2->text().isEmpty() ? QStringLiteral("1") : QStringLiteral("0"), comCode,
-                  QString(), QString()},
-                 further));
+        card ? PaymentRequestText::approveCard(head, cardApproval(m_cardRead, cbb1->currentIndex(), {}, {}),
+                                               further)
+             : PaymentRequestText::approveCash(head, cashApproval(m_identityRead, chk1->isChecked(), {}, {}),
+                                               further));
 
     QList<TReceiptKeys> receipts;
     for (const TApprItem &item : std::as_const(ApprItems))
