@@ -12,6 +12,7 @@
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -136,6 +137,23 @@ PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expe
 void processNonInput()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void pauseAfterCardRead()
+{
+    processNonInput();
+    if (CardReadPause)
+        CardReadPause(1000);
+}
+
+bool instalmentAllowed(qint64 total, QComboBox *choice)
+{
+    if (total >= 50000 || choice->currentIndex() == 0)
+        return true;
+    ShowUserMsg(QStringLiteral("할부개월 확인"),
+                QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
+    choice->setFocus();
+    return false;
 }
 
 namespace {

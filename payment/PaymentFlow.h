@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -79,6 +80,13 @@ TCardData readCardInto(TNumberRead &read);
 // The pause after a card read, in which nothing is processed; tests replace
 // it. The default sleeps.
 extern std::function<void(int Milliseconds)> CardReadPause;
+// The end of a card read in a payment window: what the read changed is
+// painted, then the one-second pause.
+void pauseAfterCardRead();
+
+// Whether the instalment chosen may be used for the total: below 50,000 won
+// only at once. When not, after its message, with the focus on the choice.
+bool instalmentAllowed(qint64 total, QComboBox *choice);
 
 // The card part of an approval request: the number read (or in the box),
 // its track, the instalment of the choice's index, the pharmacy's company

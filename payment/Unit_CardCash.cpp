@@ -41,12 +41,10 @@ const QString kTitle = QStringLiteral(" 현금/카드 승인 ");
 const QString kChooserTitle = QStringLiteral(" 합산결제 대상 선택 ");
 const QString kAmount = QStringLiteral("#,##0");
 const QString kAmountOrEmpty = QStringLiteral("#,###");
-constexpr int kInstalmentFloor = 50000;
 constexpr int kPanelMargin = 5;
 constexpr int kNarrowWidth = 312;
 constexpr int kWideWidth = 512;
 constexpr int kKeypadShift = 200;
-constexpr int kReadPauseMs = 1000;
 
 // The grid's columns.
 enum Column {
@@ -675,9 +673,7 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
         else if (!btn_CashCancel->isHidden())
             btn_CashCancel->setFocus();
     }
-    processNonInput();
-    if (CardReadPause)
-        CardReadPause(kReadPauseMs);
+    pauseAfterCardRead();
 }
 
 // ---------------------------------------------------------------- approval
@@ -711,12 +707,8 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
-        if (total < kInstalmentFloor && cbb1->currentIndex() != 0) {
-            ShowUserMsg(QStringLiteral("할부개월 확인"),
-                        QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
-            cbb1->setFocus();
+        if (!instalmentAllowed(total, cbb1))
             return;
-        }
     }
 
     // What is sent is fixed here, from the boxes as they are at the press

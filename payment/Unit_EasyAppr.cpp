@@ -49,8 +49,6 @@ const QString kAmount = QStringLiteral("#,##0");
 const QString kPrescription = QStringLiteral("처방조제");
 const QString kSale = QStringLiteral("일반판매");
 const QString kBarButton = QStringLiteral("btn_EasyAppr");
-constexpr int kInstalmentFloor = 50000;
-constexpr int kReadPauseMs = 1000;
 
 // The whole-number part of a box's or cell's number.
 qint64 wholePart(const QString &text)
@@ -443,9 +441,7 @@ void Tfrm_EasyAppr::readCard(GlowButton *Sender)
         btn_Card->setFocus();
     else if (!card)
         btn_Cash->setFocus();
-    processNonInput();
-    if (CardReadPause)
-        CardReadPause(kReadPauseMs);
+    pauseAfterCardRead();
 }
 
 // ---------------------------------------------------------------- approval
@@ -524,12 +520,8 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return false;
-        if (wholePart(edt_tot->text()) < kInstalmentFloor && cbb1->currentIndex() != 0) {
-            ShowUserMsg(QStringLiteral("할부개월 확인"),
-                        QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
-            cbb1->setFocus();
+        if (!instalmentAllowed(wholePart(edt_tot->text()), cbb1))
             return false;
-        }
     }
     if (CountSelectedItems() == 0) {
         ShowUserMsg(QString(), QStringLiteral("결제대상을 선택해 주세요"), QString(), 3);
