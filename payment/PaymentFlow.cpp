@@ -214,6 +214,15 @@ ApprovalResult sendApproval(bool card, const QString &request, const QList<TRece
     return ApprovalResult::Declined;
 }
 
+bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead)
+{
+    const QString comCode = TPharmSetting.COMCODE;
+    const QString request = PaymentRequestText::join(
+        card ? PaymentRequestText::cancelCard(approval, cardRead.value(), cardRead.TrackBox->text(), comCode)
+             : PaymentRequestText::cancelCash(approval, comCode));
+    return (card ? callCardWork(0, request) : callCashWork(0, request)).value_or(false);
+}
+
 void countApproval(bool card, qint64 total)
 {
     if (card) {

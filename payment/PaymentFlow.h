@@ -8,6 +8,7 @@
 
 #include <functional>
 
+struct TCardCash_Record;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -130,6 +131,12 @@ enum class ApprovalResult {
 // live receipt would give the sale two. A refused approval after receipts
 // were cancelled says so, as those receipts are gone.
 ApprovalResult sendApproval(bool card, const QString &request, const QList<TReceiptKeys> &items);
+
+// Sends the cancellation of an approval through the payment module (loaded
+// for this one use), mode 0: a card approval's with the card read, a cash
+// receipt's with its stored identity number. True when the module cancelled
+// it; false also when the module did not load (after its message).
+bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead);
 
 // After an approval went through: the day's card or cash counters grow by
 // one and the total, then the success message shows.

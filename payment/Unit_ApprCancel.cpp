@@ -2,17 +2,13 @@
 
 #include "core/FormatFloat.h"
 #include "core/Unit_Common.h"
-#include "core/Unit_Const.h"
-#include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
 #include "core/ui/DialogPresenter.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridLabel.h"
 #include "payment/PaymentControls.h"
 #include "payment/PaymentFlow.h"
-#include "payment/PaymentRequestText.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -195,25 +191,17 @@ void Tfrm_ApprCancel::btn_CardClick(GlowButton *Sender)
 void Tfrm_ApprCancel::cancel(GlowButton *Sender)
 {
     const bool card = Sender == btn_Card;
-    const QString comCode = TPharmSetting.COMCODE.trimmed();
-    QStringList fields;
     if (card) {
         if (m_read.Number.isEmpty() || edt_Track2->text().isEmpty())
             readCard();
         if (m_read.Number.isEmpty() || edt_Track2->text().isEmpty())
             return;
-        fields = PaymentRequestText::cancelCard(FApproval, m_read.Number, edt_Track2->text(), comCode);
-    } else {
-        if (edt_CardNum->text().isEmpty()) {
-            ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해 주세요."),
-                        QString(), 3);
-            return;
-        }
-        fields = PaymentRequestText::cancelCash(FApproval, comCode);
+    } else if (edt_CardNum->text().isEmpty()) {
+        ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해 주세요."),
+                    QString(), 3);
+        return;
     }
-    const QString request = PaymentRequestText::join(fields);
-    const std::optional<bool> done = card ? callCardWork(0, request) : callCashWork(0, request);
-    if (!done.value_or(false))
+    if (!sendCancellation(card, FApproval, m_read))
         return;
     // Cancelled: nothing more is sent from this dialog.
     m_cancelled = true;

@@ -3,7 +3,6 @@
 #include "core/FormatFloat.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
-#include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
 #include "core/db/AdoQuery.h"
 #include "core/platform/Tag.h"
@@ -802,27 +801,18 @@ void Tfrm_CardCash::btn_CancelClick(GlowButton *Sender)
 void Tfrm_CardCash::cancel(GlowButton *Sender)
 {
     const bool card = Sender == btn_CardCancel;
-    const QString comCode = TPharmSetting.COMCODE;
-    QStringList fields;
     if (card) {
         // The read loads the module itself: it comes before this use's load.
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
-        fields = PaymentRequestText::cancelCard(CurrentApproval, m_cardRead.value(), edt_Card_Track_2->text(),
-                                                comCode);
-    } else {
-        if (edt_CashNum->text().isEmpty()) {
-            ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),
-                        QString(), 3);
-            return;
-        }
-        fields = PaymentRequestText::cancelCash(CurrentApproval, comCode);
+    } else if (edt_CashNum->text().isEmpty()) {
+        ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),
+                    QString(), 3);
+        return;
     }
-    const QString request = PaymentRequestText::join(fields);
-    const std::optional<bool> done = card ? callCardWork(0, request) : callCashWork(0, request);
-    if (!done.value_or(false))
+    if (!sendCancellation(card, CurrentApproval, m_cardRead))
         return;
     processNonInput();
     ShowUserMsg(QString(), QStringLiteral("정상취소 되었습니다."), QString(), 5);
