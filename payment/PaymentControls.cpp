@@ -121,9 +121,8 @@ GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording
     auto *button = new GlowButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
-    button->setPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Normal));
-    button->setHotPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Hot));
-    button->setDisabledPicture(wordingPicture(wording, place.size(), pixelSize, WordingInk::Disabled));
+    setWordingPictures(button, wording, pixelSize);
+    // A wording on two lines reads as one.
     button->setAccessibleName(QString(wording).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     button->setColors(GlowButton::State::Normal, {look.ground, look.ground, look.mirror, look.mirror});
     button->setColors(

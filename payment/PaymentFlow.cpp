@@ -1,5 +1,6 @@
 #include "payment/PaymentFlow.h"
 
+#include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
@@ -11,6 +12,7 @@
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -98,9 +100,60 @@ QString readCardText()
     return AnsiText::toAnsi(callCardRead().value_or(QString()));
 }
 
+TCardData readCardInto(TNumberRead &read)
+{
+    read.forget();
+    PaymentControls::showReadPrompt(read.Box);
+    processNonInput();
+    const TCardData data = showCardData(readCardText(), read.Box, read.TrackBox);
+    read.Number = data.Number;
+    return data;
+}
+
+PaymentRequestText::CardApproval cardApproval(const TNumberRead &read, int instalmentChoice,
+                                              const QString &approvalNum, const QString &auDate)
+{
+    return {OnlyNumberStr(read.value()),
+            read.TrackBox->text().trimmed(),
+            PaymentRequestText::instalment(instalmentChoice),
+            TPharmSetting.COMCODE.trimmed(),
+            approvalNum.trimmed(),
+            auDate.trimmed()};
+}
+
+PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expenseProof,
+                                              const QString &approvalNum, const QString &auDate)
+{
+    const QString track = read.TrackBox->text();
+    return {OnlyNumberStr(read.value()),
+            track.trimmed(),
+            expenseProof ? QStringLiteral("1") : QStringLiteral("0"),
+            track.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"),
+            TPharmSetting.COMCODE.trimmed(),
+            approvalNum.trimmed(),
+            auDate.trimmed()};
+}
+
 void processNonInput()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void pauseAfterCardRead()
+{
+    processNonInput();
+    if (CardReadPause)
+        CardReadPause(1000);
+}
+
+bool instalmentAllowed(qint64 total, QComboBox *choice)
+{
+    if (total >= 50000 || choice->currentIndex() == 0)
+        return true;
+    ShowUserMsg(QStringLiteral("할부개월 확인"),
+                QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
+    choice->setFocus();
+    return false;
 }
 
 namespace {
@@ -159,6 +212,15 @@ ApprovalResult sendApproval(bool card, const QString &request, const QList<TRece
                                    "결제를 다시 진행해 주세요."),
                     QString(), 3);
     return ApprovalResult::Declined;
+}
+
+bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead)
+{
+    const QString comCode = TPharmSetting.COMCODE;
+    const QString request = PaymentRequestText::join(
+        card ? PaymentRequestText::cancelCard(approval, cardRead.value(), cardRead.TrackBox->text(), comCode)
+             : PaymentRequestText::cancelCash(approval, comCode));
+    return (card ? callCardWork(0, request) : callCashWork(0, request)).value_or(false);
 }
 
 void countApproval(bool card, qint64 total)

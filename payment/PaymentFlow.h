@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct TCardCash_Record;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -72,9 +74,32 @@ TCardData showCardData(const QString &text, QLineEdit *box, QLineEdit *trackBox)
 // module's text through the code page, as its own texts go; empty when the
 // module did not load (after its message) or no card was read.
 QString readCardText();
+// A card read into a read's box: the last read is forgotten, the box shows
+// the read prompt while the card is awaited, then the read as showCardData
+// shows it, and the number read is kept in the read. The card data read.
+TCardData readCardInto(TNumberRead &read);
 // The pause after a card read, in which nothing is processed; tests replace
 // it. The default sleeps.
 extern std::function<void(int Milliseconds)> CardReadPause;
+// The end of a card read in a payment window: what the read changed is
+// painted, then the one-second pause.
+void pauseAfterCardRead();
+
+// Whether the instalment chosen may be used for the total: below 50,000 won
+// only at once. When not, after its message, with the focus on the choice.
+bool instalmentAllowed(qint64 total, QComboBox *choice);
+
+// The card part of an approval request: the number read (or in the box),
+// its track, the instalment of the choice's index, the pharmacy's company
+// code and the approval number and date of the record it follows (empty for
+// none).
+PaymentRequestText::CardApproval cardApproval(const TNumberRead &read, int instalmentChoice,
+                                              const QString &approvalNum, const QString &auDate);
+// The cash-receipt part: the identity number read (or keyed in), its track,
+// the proof-of-expenses flag, keyed in ("1") when no track was read, the
+// company code and the record it follows, as for a card.
+PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expenseProof,
+                                              const QString &approvalNum, const QString &auDate);
 
 // Runs the events that do not come from the user: what a form shows is
 // painted and timers run, while no click or key reaches any window.
@@ -106,6 +131,12 @@ enum class ApprovalResult {
 // live receipt would give the sale two. A refused approval after receipts
 // were cancelled says so, as those receipts are gone.
 ApprovalResult sendApproval(bool card, const QString &request, const QList<TReceiptKeys> &items);
+
+// Sends the cancellation of an approval through the payment module (loaded
+// for this one use), mode 0: a card approval's with the card read, a cash
+// receipt's with its stored identity number. True when the module cancelled
+// it; false also when the module did not load (after its message).
+bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead);
 
 // After an approval went through: the day's card or cash counters grow by
 // one and the total, then the success message shows.

@@ -2,18 +2,13 @@
 
 #include "core/FormatFloat.h"
 #include "core/Unit_Common.h"
-#include "core/Unit_Const.h"
-#include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
 #include "core/ui/DialogPresenter.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridLabel.h"
-#include "core/widgets/WordingPicture.h"
 #include "payment/PaymentControls.h"
 #include "payment/PaymentFlow.h"
-#include "payment/PaymentRequestText.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -36,13 +31,12 @@ QLineEdit *makeBox(QWidget *parent, const char *name, const QString &wording, co
     return box;
 }
 
-GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place)
+GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place,
+                       PaymentControls::ButtonKind kind)
 {
-    auto *button = new GlowButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
+    GlowButton *button =
+        PaymentControls::makeButton(parent, name, wording, place, place.height() > 40 ? 16 : 13, kind);
     button->setCursor(Qt::PointingHandCursor);
-    setWordingPictures(button, wording, place.height() > 40 ? 16 : 13);
     return button;
 }
 
@@ -77,14 +71,17 @@ Tfrm_ApprCancel::Tfrm_ApprCancel(QWidget *parent)
     wlbl1 = makeLabel(this, "wlbl1", QStringLiteral("카 드 번 호"), {20, 134, 201, 24},
                       PaymentControls::NumberGround, Qt::white);
     edt_CardNum = makeBox(this, "edt_CardNum", QStringLiteral("카 드 번 호"), {20, 159, 201, 24});
-    btn3 = makeButton(this, "btn3", QStringLiteral("카드읽기"), {227, 145, 100, 30});
-    btn_Card = makeButton(this, "btn_Card", QStringLiteral("카드취소"), {227, 85, 100, 54});
-    btn_cash = makeButton(this, "btn_cash", QStringLiteral("현금취소"), {227, 85, 100, 54});
+    using PaymentControls::ButtonKind;
+    btn3 = makeButton(this, "btn3", QStringLiteral("카드읽기"), {227, 145, 100, 30}, ButtonKind::Read);
+    btn_Card =
+        makeButton(this, "btn_Card", QStringLiteral("카드취소"), {227, 85, 100, 54}, ButtonKind::Cancel);
+    btn_cash =
+        makeButton(this, "btn_cash", QStringLiteral("현금취소"), {227, 85, 100, 54}, ButtonKind::Cancel);
     edt_Track2 = PaymentControls::makeTrackBox(this, "edt_Track2");
     PaymentControls::setReadLook(edt_CardNum);
 
     // A number typed by hand is no longer the read one.
-    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_readNumber.clear(); });
+    connect(edt_CardNum, &QLineEdit::textEdited, this, [this] { m_read.forget(); });
     connect(btn3, &QAbstractButton::clicked, this, &Tfrm_ApprCancel::btn3Click);
     connect(btn_Card, &QAbstractButton::clicked, this, [this] { btn_CardClick(btn_Card); });
     connect(btn_cash, &QAbstractButton::clicked, this, [this] { btn_CardClick(btn_cash); });
@@ -113,9 +110,9 @@ void Tfrm_ApprCancel::LoadApproval()
     FApproval.PRESERIAL = FPreSerial;
     FApproval.INDATE = FInDate;
     FApproval.CUSCODE = FCusCode;
-    for (QLineEdit *box : {edt_Total, edt_CardNum, edt_Track2, edt_name, edt_date})
+    m_read.forget();
+    for (QLineEdit *box : {edt_Total, edt_CardNum, edt_name, edt_date})
         box->clear();
-    m_readNumber.clear();
     LoadCardCashRecord(FCusCode, FInDate, FPreSerial, FApproval);
 
     const QString kind = FApproval.APPR_GUBUN.trimmed();
@@ -161,6 +158,8 @@ void Tfrm_ApprCancel::btn3Click()
 {
     if (m_busy || m_cancelled)
         return;
+    // The input held while the read runs goes to the gate when it ends.
+    const InputGate gate(this);
     setBusy(true);
     readCard();
     setBusy(false);
@@ -168,12 +167,7 @@ void Tfrm_ApprCancel::btn3Click()
 
 void Tfrm_ApprCancel::readCard()
 {
-    PaymentControls::showReadPrompt(edt_CardNum);
-    edt_Track2->clear();
-    m_readNumber.clear();
-    processNonInput();
-    const TCardData read = showCardData(readCardText(), edt_CardNum, edt_Track2);
-    m_readNumber = read.Number;
+    const TCardData read = readCardInto(m_read);
     if (!read.isEmpty() && btn_Card->isVisible())
         btn_Card->setFocus();
     processNonInput();
@@ -186,6 +180,9 @@ void Tfrm_ApprCancel::btn_CardClick(GlowButton *Sender)
     const QString kind = FApproval.APPR_GUBUN.trimmed();
     if (kind != QLatin1String(Sender == btn_Card ? "1" : "2"))
         return;
+    // The input held while the cancellation runs goes to the gate when it
+    // ends: a second press of a refused cancellation sends no second one.
+    const InputGate gate(this);
     setBusy(true);
     const auto idle = qScopeGuard([this] { setBusy(false); });
     cancel(Sender);
@@ -194,26 +191,17 @@ void Tfrm_ApprCancel::btn_CardClick(GlowButton *Sender)
 void Tfrm_ApprCancel::cancel(GlowButton *Sender)
 {
     const bool card = Sender == btn_Card;
-    const QString comCode = TPharmSetting.COMCODE.trimmed();
-    QStringList fields;
     if (card) {
-        if (m_readNumber.isEmpty() || edt_Track2->text().isEmpty())
+        if (m_read.Number.isEmpty() || edt_Track2->text().isEmpty())
             readCard();
-        if (m_readNumber.isEmpty() || edt_Track2->text().isEmpty())
+        if (m_read.Number.isEmpty() || edt_Track2->text().isEmpty())
             return;
-        fields = PaymentRequestText::cancelCard(FApproval, m_readNumber.trimmed(), edt_Track2->text().trimmed(),
-                                                comCode);
-    } else {
-        if (edt_CardNum->text().isEmpty()) {
-            ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해 주세요."),
-                        QString(), 3);
-            return;
-        }
-        fields = PaymentRequestText::cancelCash(FApproval, comCode);
+    } else if (edt_CardNum->text().isEmpty()) {
+        ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해 주세요."),
+                    QString(), 3);
+        return;
     }
-    const QString request = PaymentRequestText::join(fields);
-    const std::optional<bool> done = card ? callCardWork(0, request) : callCashWork(0, request);
-    if (!done.value_or(false))
+    if (!sendCancellation(card, FApproval, m_read))
         return;
     // Cancelled: nothing more is sent from this dialog.
     m_cancelled = true;

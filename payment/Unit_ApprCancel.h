@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payment/CardCash_Record.h"
+#include "payment/PaymentFlow.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -48,8 +49,8 @@ private:
 
     bool m_busy = false;
     bool m_cancelled = false;
-    // The number of the last card read; empty when the box holds none.
-    QString m_readNumber;
+    // The last card read into the number box.
+    TNumberRead m_read{edt_CardNum, edt_Track2, {}};
 };
 
 // Opens a new dialog at Origin + (100, 170) for the row's keys, runs it

@@ -3,7 +3,6 @@
 #include "core/FormatFloat.h"
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
-#include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
 #include "core/db/AdoQuery.h"
 #include "core/platform/Tag.h"
@@ -41,12 +40,10 @@ const QString kTitle = QStringLiteral(" 현금/카드 승인 ");
 const QString kChooserTitle = QStringLiteral(" 합산결제 대상 선택 ");
 const QString kAmount = QStringLiteral("#,##0");
 const QString kAmountOrEmpty = QStringLiteral("#,###");
-constexpr int kInstalmentFloor = 50000;
 constexpr int kPanelMargin = 5;
 constexpr int kNarrowWidth = 312;
 constexpr int kWideWidth = 512;
 constexpr int kKeypadShift = 200;
-constexpr int kReadPauseMs = 1000;
 
 // The grid's columns.
 enum Column {
@@ -658,22 +655,12 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
     if (TSelectedInfo.PRESERIAL.isEmpty())
         return;
     const bool card = Sender == btn_read2;
-    m_cardRead.forget();
-    m_identityRead.forget();
-    edt_CardNum->clear();
-    edt_CashNum->clear();
-    if (card) {
-        showReadPrompt(edt_CardNum);
-        if (!btn_Card->isHidden())
-            cbb1->setCurrentIndex(0);
-    } else {
-        showReadPrompt(edt_CashNum);
-    }
-    processNonInput();
-
-    const TCardData read = showCardData(readCardText(), card ? edt_CardNum : edt_CashNum,
-                                        card ? edt_Card_Track_2 : edt_Cash_Track_2);
-    (card ? m_cardRead : m_identityRead).Number = read.Number;
+    // Both groups' boxes are emptied: a read is for one of them only.
+    (card ? m_identityRead : m_cardRead).forget();
+    (card ? edt_CashNum : edt_CardNum)->clear();
+    if (card && !btn_Card->isHidden())
+        cbb1->setCurrentIndex(0);
+    const TCardData read = readCardInto(card ? m_cardRead : m_identityRead);
     if (card && !read.isEmpty()) {
         if (!btn_Card->isHidden())
             btn_Card->setFocus();
@@ -685,9 +672,7 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
         else if (!btn_CashCancel->isHidden())
             btn_CashCancel->setFocus();
     }
-    processNonInput();
-    if (CardReadPause)
-        CardReadPause(kReadPauseMs);
+    pauseAfterCardRead();
 }
 
 // ---------------------------------------------------------------- approval
@@ -721,12 +706,8 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
-        if (total < kInstalmentFloor && cbb1->currentIndex() != 0) {
-            ShowUserMsg(QStringLiteral("할부개월 확인"),
-                        QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
-            cbb1->setFocus();
+        if (!instalmentAllowed(total, cbb1))
             return;
-        }
     }
 
     // What is sent is fixed here, from the boxes as they are at the press
@@ -743,26 +724,18 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
                                                OnlyNumberStr(edt_etc->text()),
                                                QString::number(total),
                                                OnlyNumberStr(edt_vat->text())};
-    const QString comCode = TPharmSetting.COMCODE.trimmed();
     const bool keyedIdentity = edt_Cash_Track_2->text().isEmpty();
-    QStringList fields;
-    if (card) {
-        fields = PaymentRequestText::approveCard(
-            head,
-            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
-             PaymentRequestText::instalment(cbb1->currentIndex()), comCode,
-             CurrentApproval.pAPPROVAL_NUM.trimmed(), CurrentApproval.pAUDATE.trimmed()},
-            items);
-    } else {
-        fields = PaymentRequestText::approveCash(
-            head,
-            {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
-             chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-             keyedIdentity ? QStringLiteral("1") : QStringLiteral("0"), comCode,
-             CurrentApproval.nAPPROVAL_NUM.trimmed(), CurrentApproval.nAUDATE.trimmed()},
-            items);
-    }
-    const QString request = PaymentRequestText::join(fields);
+    const QString request = PaymentRequestText::join(
+        card ? PaymentRequestText::approveCard(head,
+                                               cardApproval(m_cardRead, cbb1->currentIndex(),
+                                                            CurrentApproval.pAPPROVAL_NUM,
+                                                            CurrentApproval.pAUDATE),
+                                               items)
+             : PaymentRequestText::approveCash(head,
+                                               cashApproval(m_identityRead, chk1->isChecked(),
+                                                            CurrentApproval.nAPPROVAL_NUM,
+                                                            CurrentApproval.nAUDATE),
+                                               items));
 
     // The live automatic receipts the approval would stand beside: the shown
     // prescription's, then each taken item's.
@@ -828,27 +801,18 @@ void Tfrm_CardCash::btn_CancelClick(GlowButton *Sender)
 void Tfrm_CardCash::cancel(GlowButton *Sender)
 {
     const bool card = Sender == btn_CardCancel;
-    const QString comCode = TPharmSetting.COMCODE;
-    QStringList fields;
     if (card) {
         // The read loads the module itself: it comes before this use's load.
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
-        fields = PaymentRequestText::cancelCard(CurrentApproval, m_cardRead.value(), edt_Card_Track_2->text(),
-                                                comCode);
-    } else {
-        if (edt_CashNum->text().isEmpty()) {
-            ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),
-                        QString(), 3);
-            return;
-        }
-        fields = PaymentRequestText::cancelCash(CurrentApproval, comCode);
+    } else if (edt_CashNum->text().isEmpty()) {
+        ShowUserMsg(QStringLiteral("개인인식번호 오류"), QStringLiteral("개인인식번호를 확인해주세요."),
+                    QString(), 3);
+        return;
     }
-    const QString request = PaymentRequestText::join(fields);
-    const std::optional<bool> done = card ? callCardWork(0, request) : callCashWork(0, request);
-    if (!done.value_or(false))
+    if (!sendCancellation(card, CurrentApproval, m_cardRead))
         return;
     processNonInput();
     ShowUserMsg(QString(), QStringLiteral("정상취소 되었습니다."), QString(), 5);

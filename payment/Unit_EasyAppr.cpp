@@ -49,8 +49,6 @@ const QString kAmount = QStringLiteral("#,##0");
 const QString kPrescription = QStringLiteral("처방조제");
 const QString kSale = QStringLiteral("일반판매");
 const QString kBarButton = QStringLiteral("btn_EasyAppr");
-constexpr int kInstalmentFloor = 50000;
-constexpr int kReadPauseMs = 1000;
 
 // The whole-number part of a box's or cell's number.
 qint64 wholePart(const QString &text)
@@ -433,28 +431,17 @@ void Tfrm_EasyAppr::btn_readClick(GlowButton *Sender)
 void Tfrm_EasyAppr::readCard(GlowButton *Sender)
 {
     const bool card = Sender == btn_read2;
-    m_cardRead.forget();
-    m_identityRead.forget();
-    edt_CardNum->clear();
-    edt_CashNum->clear();
-    if (card) {
-        showReadPrompt(edt_CardNum);
+    // Both groups' boxes are emptied: a read is for one of them only.
+    (card ? m_identityRead : m_cardRead).forget();
+    (card ? edt_CashNum : edt_CardNum)->clear();
+    if (card)
         cbb1->setCurrentIndex(0);
-    } else {
-        showReadPrompt(edt_CashNum);
-    }
-    processNonInput();
-
-    const TCardData read = showCardData(readCardText(), card ? edt_CardNum : edt_CashNum,
-                                        card ? edt_Card_Track_2 : edt_Cash_Track_2);
-    (card ? m_cardRead : m_identityRead).Number = read.Number;
+    const TCardData read = readCardInto(card ? m_cardRead : m_identityRead);
     if (card && !read.isEmpty())
         btn_Card->setFocus();
     else if (!card)
         btn_Cash->setFocus();
-    processNonInput();
-    if (CardReadPause)
-        CardReadPause(kReadPauseMs);
+    pauseAfterCardRead();
 }
 
 // ---------------------------------------------------------------- approval
@@ -533,12 +520,8 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
             readCard(btn_read2);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return false;
-        if (wholePart(edt_tot->text()) < kInstalmentFloor && cbb1->currentIndex() != 0) {
-            ShowUserMsg(QStringLiteral("할부개월 확인"),
-                        QStringLiteral("50,000원 미만은 할부 거래가 지원되지 않습니다."), QString(), 3);
-            cbb1->setFocus();
+        if (!instalmentAllowed(wholePart(edt_tot->text()), cbb1))
             return false;
-        }
     }
     if (CountSelectedItems() == 0) {
         ShowUserMsg(QString(), QStringLiteral("결제대상을 선택해 주세요"), QString(), 3);
@@ -567,20 +550,12 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
         further.append({item.PRESERIAL, item.CUSCODE, item.INDATE, QString::number(item.DAY_SERIAL),
                         QString::number(item.Amount), item.CATE});
     }
-    const QString comCode = TPharmSetting.COMCODE.trimmed();
+    // A payment of several items follows no earlier approval.
     const QString request = PaymentRequestText::join(
-        card ? PaymentRequestText::approveCard(
-            head,
-            {OnlyNumberStr(m_cardRead.value()), edt_Card_Track_2->text().trimmed(),
-             PaymentRequestText::instalment(cbb1->currentIndex()), comCode, QString(), QString()},
-            further)
-             : PaymentRequestText::approveCash(
-                 head,
-                 {OnlyNumberStr(m_identityRead.value()), edt_Cash_Track_2->text().trimmed(),
-                  chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                  edt_Cash_Track_2->text().isEmpty() ? QStringLiteral("1") : QStringLiteral("0"), comCode,
-                  QString(), QString()},
-                 further));
+        card ? PaymentRequestText::approveCard(head, cardApproval(m_cardRead, cbb1->currentIndex(), {}, {}),
+                                               further)
+             : PaymentRequestText::approveCash(head, cashApproval(m_identityRead, chk1->isChecked(), {}, {}),
+                                               further));
 
     QList<TReceiptKeys> receipts;
     for (const TApprItem &item : std::as_const(ApprItems))

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "support/QStringPrinter.h"
@@ -223,4 +224,58 @@ TEST_F(ApprovalHistoryTest, TheDialogOffersACancelOnlyForACardApprovalOrACashRec
     }
     for (const QString &line : paymentRecord())
         EXPECT_FALSE(line.startsWith(QLatin1String("Func_KiccCardWork")) || line.startsWith(QLatin1String("Func_KiccCashWork"))) << line.toStdString();
+}
+
+TEST_F(ApprovalHistoryTest, PressesWhileTheDialogWorksSendNothingAndARefusalCanBeTriedAgain)
+{
+    // Presses that come while the read and the module call run are not a
+    // second try; a refused cancellation leaves the dialog open for one.
+    control(QStringLiteral("Result=decline\r\n"));
+    const QString preserial = QStringLiteral("20260315000030");
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 30, preserial,
+                    {{"APPR_GUBUN", "1"}, {"DaeRiSunab", "1"}, {"pTRADEAMT", 10000}, {"pTAXAMT", 1000},
+                     {"pAUDATE", "20260315093000"}, {"pAPPROVAL_NUM", "A1"}});
+    Tfrm_ApprCancel d;
+    d.FPreSerial = preserial;
+    d.FInDate = QStringLiteral("20260315");
+    d.FCusCode = QStringLiteral("C1");
+    d.LoadApproval();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const auto heldClickAt = [&d](GlowButton *button) {
+        const QPoint at = button->mapTo(&d, button->rect().center());
+        QPointer<Tfrm_ApprCancel> dialog = &d;
+        QMetaObject::invokeMethod(
+            qApp,
+            [dialog, at] {
+                if (dialog)
+                    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, at);
+            },
+            Qt::QueuedConnection);
+    };
+    const auto works = [this] {
+        QStringList calls;
+        for (const QString &line : paymentRecord())
+            calls << line.section(QLatin1Char('\t'), 0, 0);
+        return calls;
+    };
+
+    // The cancel reads the card first, then calls the module once.
+    heldClickAt(d.btn_Card);
+    heldClickAt(d.btn3);
+    QTest::mouseClick(d.btn_Card, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(works(), (QStringList{"Func_KiccCardRead", "Func_KiccCardWork"}));
+    // A read alone.
+    heldClickAt(d.btn3);
+    heldClickAt(d.btn_Card);
+    QTest::mouseClick(d.btn3, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(works(), (QStringList{"Func_KiccCardRead", "Func_KiccCardWork", "Func_KiccCardRead"}));
+    // The dialog takes presses again: a second try is sent.
+    EXPECT_TRUE(d.btn_Card->isEnabled());
+    QTest::mouseClick(d.btn_Card, Qt::LeftButton);
+    EXPECT_EQ(works().count(QStringLiteral("Func_KiccCardWork")), 2);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
