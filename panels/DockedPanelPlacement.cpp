@@ -35,12 +35,12 @@ void applyStoredKeys(const DockedPanelEntry &entry, const IniFile &settings, con
 
 } // namespace
 
-StoredFormPlace readFormPlace(const IniFile &settings, const QString &formName)
+StoredFormPlace readFormPlace(const IniFile &settings, const QString &formName, int missing)
 {
-    return {settings.readInteger(FormSection, formName + QStringLiteral("_L"), -1),
-            settings.readInteger(FormSection, formName + QStringLiteral("_T"), -1),
-            settings.readInteger(FormSection, formName + QStringLiteral("_W"), -1),
-            settings.readInteger(FormSection, formName + QStringLiteral("_H"), -1)};
+    return {settings.readInteger(FormSection, formName + QStringLiteral("_L"), missing),
+            settings.readInteger(FormSection, formName + QStringLiteral("_T"), missing),
+            settings.readInteger(FormSection, formName + QStringLiteral("_W"), missing),
+            settings.readInteger(FormSection, formName + QStringLiteral("_H"), missing)};
 }
 
 bool writeFormPlace(IniFile &settings, const QString &formName, const QRect &rect, const QPoint &barTopLeft)

@@ -34,7 +34,7 @@ DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFil
                                      const QPoint &barTopLeft);
 
 // A form's stored place keys in [FormSetting]: "_L" and "_T" relative to the
-// bar, "_W", "_H"; -1 where a key is missing.
+// bar, "_W", "_H"; `missing` where a key is missing.
 struct StoredFormPlace
 {
     int left = -1;
@@ -42,7 +42,7 @@ struct StoredFormPlace
     int width = -1;
     int height = -1;
 };
-StoredFormPlace readFormPlace(const IniFile &settings, const QString &formName);
+StoredFormPlace readFormPlace(const IniFile &settings, const QString &formName, int missing = -1);
 // Writes the four keys of a place on the screen, each of them even after a
 // failed one; false when any write failed.
 bool writeFormPlace(IniFile &settings, const QString &formName, const QRect &rect, const QPoint &barTopLeft);
