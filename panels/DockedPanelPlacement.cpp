@@ -17,27 +17,41 @@ const QString GridSection = QStringLiteral("GridSetting");
 void applyStoredKeys(const DockedPanelEntry &entry, const IniFile &settings, const QPoint &bar,
                      DockedPanelGeometry &geometry)
 {
-    const QString &form = entry.formName;
-    const int left = settings.readInteger(FormSection, form + QStringLiteral("_L"), -1);
-    const int top = settings.readInteger(FormSection, form + QStringLiteral("_T"), -1);
-    const int width = settings.readInteger(FormSection, form + QStringLiteral("_W"), -1);
-    const int height = settings.readInteger(FormSection, form + QStringLiteral("_H"), -1);
-    if (left >= 0)
-        geometry.rect.moveLeft(bar.x() + left);
-    if (top >= 0)
-        geometry.rect.moveTop(bar.y() + top);
-    if (width >= 0)
-        geometry.rect.setWidth(width);
-    if (height >= 0)
-        geometry.rect.setHeight(height);
+    const StoredFormPlace stored = readFormPlace(settings, entry.formName);
+    if (stored.left >= 0)
+        geometry.rect.moveLeft(bar.x() + stored.left);
+    if (stored.top >= 0)
+        geometry.rect.moveTop(bar.y() + stored.top);
+    if (stored.width >= 0)
+        geometry.rect.setWidth(stored.width);
+    if (stored.height >= 0)
+        geometry.rect.setHeight(stored.height);
     if (entry.pane) {
-        const int pane = settings.readInteger(FormSection, form + entry.pane->key, -1);
+        const int pane = settings.readInteger(FormSection, entry.formName + entry.pane->key, -1);
         if (pane >= 0)
             geometry.pane = pane;
     }
 }
 
 } // namespace
+
+StoredFormPlace readFormPlace(const IniFile &settings, const QString &formName, int missing)
+{
+    return {settings.readInteger(FormSection, formName + QStringLiteral("_L"), missing),
+            settings.readInteger(FormSection, formName + QStringLiteral("_T"), missing),
+            settings.readInteger(FormSection, formName + QStringLiteral("_W"), missing),
+            settings.readInteger(FormSection, formName + QStringLiteral("_H"), missing)};
+}
+
+bool writeFormPlace(IniFile &settings, const QString &formName, const QRect &rect, const QPoint &barTopLeft)
+{
+    bool written =
+        settings.writeInteger(FormSection, formName + QStringLiteral("_L"), rect.x() - barTopLeft.x());
+    written &= settings.writeInteger(FormSection, formName + QStringLiteral("_T"), rect.y() - barTopLeft.y());
+    written &= settings.writeInteger(FormSection, formName + QStringLiteral("_W"), rect.width());
+    written &= settings.writeInteger(FormSection, formName + QStringLiteral("_H"), rect.height());
+    return written;
+}
 
 DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFile &settings,
                                      const QPoint &barTopLeft)
@@ -71,15 +85,12 @@ DockedPanelGeometry builtInDockedPanelPlace(const DockedPanelEntry &entry, int s
 void saveDockedPanelGeometry(const DockedPanelEntry &entry, IniFile &settings, const QRect &rect,
                              int pane, const QPoint &barTopLeft)
 {
-    const QString &form = entry.formName;
-    bool written = settings.writeInteger(FormSection, form + QStringLiteral("_L"), rect.x() - barTopLeft.x());
-    written &= settings.writeInteger(FormSection, form + QStringLiteral("_T"), rect.y() - barTopLeft.y());
-    written &= settings.writeInteger(FormSection, form + QStringLiteral("_W"), rect.width());
-    written &= settings.writeInteger(FormSection, form + QStringLiteral("_H"), rect.height());
+    bool written = writeFormPlace(settings, entry.formName, rect, barTopLeft);
     if (entry.pane)
-        written &= settings.writeInteger(FormSection, form + entry.pane->key, pane);
+        written &= settings.writeInteger(FormSection, entry.formName + entry.pane->key, pane);
     if (!written)
-        qCWarning(lcPanelFrame) << "cannot store the place of" << form << "in" << settings.fileName();
+        qCWarning(lcPanelFrame) << "cannot store the place of" << entry.formName << "in"
+                                << settings.fileName();
 }
 
 QString gridColumnKey(int formTag, int gridTag, int column)

@@ -33,6 +33,20 @@ struct DockedPanelGeometry
 DockedPanelGeometry placeDockedPanel(const DockedPanelEntry &entry, const IniFile &settings,
                                      const QPoint &barTopLeft);
 
+// A form's stored place keys in [FormSetting]: "_L" and "_T" relative to the
+// bar, "_W", "_H"; `missing` where a key is missing.
+struct StoredFormPlace
+{
+    int left = -1;
+    int top = -1;
+    int width = -1;
+    int height = -1;
+};
+StoredFormPlace readFormPlace(const IniFile &settings, const QString &formName, int missing = -1);
+// Writes the four keys of a place on the screen, each of them even after a
+// failed one; false when any write failed.
+bool writeFormPlace(IniFile &settings, const QString &formName, const QRect &rect, const QPoint &barTopLeft);
+
 // The built-in place of a panel that follows Reload in a screen mode: 2
 // takes the screen mode 2 place (on the screen) where the panel has one,
 // any other mode the screen mode 1 place relative to the bar's top-left.

@@ -7,6 +7,7 @@
 #include "core/db/AdoQuery.h"
 #include "core/host/LabelStatements.h"
 #include "core/widgets/MemoryGrid.h"
+#include "panels/ResidentSex.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
@@ -79,13 +80,6 @@ QString LabelPrint::paperName(int kind)
     }
 }
 
-QString LabelPrint::sexOf(const QString &residentNo)
-{
-    const QChar seventh = residentNo.size() >= 7 ? residentNo.at(6) : QChar();
-    const int digit = (seventh >= QLatin1Char('0') && seventh <= QLatin1Char('9')) ? seventh.digitValue() : 0;
-    return digit % 2 == 1 ? QStringLiteral("남") : QStringLiteral("여");
-}
-
 QString LabelPrint::numberText(double value)
 {
     return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15);
@@ -98,8 +92,8 @@ QString LabelPrint::groupText(int printer, const Heading &heading, const Group &
     if (!(group.nameCount == 1 && byUsage == QLatin1String("0")))
         name += QStringLiteral("^[외") + QString::number(group.nameCount - 1) + QStringLiteral("약품]");
     return joinFields({QStringLiteral("LABEL") + QString::number(printer), heading.name,
-                       GetCountingAge(heading.residentNo), sexOf(heading.residentNo), group.dose, group.times,
-                       group.days, heading.pharmacy, heading.telephone, heading.indate,
+                       GetCountingAge(heading.residentNo), residentSex(heading.residentNo, 0), group.dose,
+                       group.times, group.days, heading.pharmacy, heading.telephone, heading.indate,
                        QString::number(number) + QStringLiteral(" / ") + QString::number(count), group.usage,
                        group.effect, group.kind, name});
 }
@@ -107,10 +101,10 @@ QString LabelPrint::groupText(int printer, const Heading &heading, const Group &
 QStringList LabelPrint::sheetTexts(int printer, const Heading &heading, const QList<SheetLine> &lines,
                                    bool nineLines)
 {
-    const QString header = joinFields({QStringLiteral("Label") + QString::number(printer),
-                                       QString::number(lines.size()), heading.name,
-                                       GetCountingAge(heading.residentNo), sexOf(heading.residentNo),
-                                       heading.pharmacy, heading.telephone, heading.indate});
+    const QString header =
+        joinFields({QStringLiteral("Label") + QString::number(printer), QString::number(lines.size()),
+                    heading.name, GetCountingAge(heading.residentNo), residentSex(heading.residentNo, 0),
+                    heading.pharmacy, heading.telephone, heading.indate});
     const qsizetype perSheet = nineLines ? SheetLines : std::max<qsizetype>(1, lines.size());
     QStringList texts;
     for (qsizetype first = 0; first < lines.size(); first += perSheet) {

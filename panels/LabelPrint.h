@@ -89,9 +89,6 @@ public:
                                   bool nineLines);
     static QString singleDrugText(int printer, const SingleDrug &drug);
 
-    // The label's sex of a resident number: "남" when its 7th digit is odd,
-    // else "여" (a 7th character that is no digit counts as 0).
-    static QString sexOf(const QString &residentNo);
     // A number as a label writes it: the shortest plain decimal (3, 0.5).
     static QString numberText(double value);
 

@@ -1,5 +1,6 @@
 #include "panels/PeriodControls.h"
 
+#include "core/db/AdoQuery.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/Panel.h"
 
@@ -94,4 +95,15 @@ PeriodRow makePeriodRow(QWidget *row, const char *tildeName, const QString &from
     layout->addWidget(period.search);
     layout->addStretch();
     return period;
+}
+
+QString hostDateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+void bindPeriod(AdoQuery *query, const QDate &from, const QDate &to)
+{
+    query->bindValue(QStringLiteral("d1"), hostDateText(from));
+    query->bindValue(QStringLiteral("d2"), hostDateText(to));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
+class AdoQuery;
 class GlowButton;
 class Panel;
 class QDateEdit;
@@ -38,3 +40,9 @@ struct PeriodRow
 };
 PeriodRow makePeriodRow(QWidget *row, const char *tildeName, const QString &fromWording, const QString &toWording,
                         const QSize &pickerSize);
+
+// A day as the host's tables hold it, 'YYYYMMDD'.
+QString hostDateText(const QDate &date);
+// Binds the first and last day of a period as ":d1" and ":d2", the names
+// the panels' period statements use.
+void bindPeriod(AdoQuery *query, const QDate &from, const QDate &to);

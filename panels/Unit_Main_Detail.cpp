@@ -314,9 +314,7 @@ void Tfrm_Main_Detail::LoadDrugLines()
         return;
     ADOQT->clearBindings();
     ADOQT->bindValue(PrescriptionDetailStatements::serialParameter(), TSelectedInfo.PRESERIAL);
-    const bool found = QueryOpen(ADOQT, PrescriptionDetailStatements::drugLines(PregnancyCautionFlag));
-    rlgrd1->clearRows();
-    if (!found)
+    if (!QueryOpen(ADOQT, PrescriptionDetailStatements::drugLines(PregnancyCautionFlag)))
         return;
     const int rows = ADOQT->recordCount();
     rlgrd1->setRowCount(rows);

@@ -12,6 +12,7 @@
 #include "core/platform/Tag.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
+#include "panels/PeriodControls.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -79,11 +80,6 @@ QDate periodDate(const char *boxName)
             return box->date();
     }
     return Clock::today();
-}
-
-QString ymd(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
 // A woman (7th digit even) whose age in full years at the prescription date
@@ -249,8 +245,8 @@ QString Tfrm_Main_List::orderClause(const QString &Order)
 
 void Tfrm_Main_List::RefreshList(const QString &Order, const QString &CusCode)
 {
-    const QString d1 = ymd(PeriodFrom());
-    const QString d2 = ymd(PeriodTo());
+    const QString d1 = hostDateText(PeriodFrom());
+    const QString d2 = hostDateText(PeriodTo());
     if (d1 > d2) {
         ShowUserMsg(QString(), QStringLiteral("검색기간을 확인해주세요"), QString(), 3);
         return;

@@ -4,7 +4,6 @@
 #include "core/Unit_Const.h"
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
-#include "core/Unit_Setting.h"
 #include "core/VxPharmINI.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
@@ -18,6 +17,7 @@
 #include "core/ui/SnapWindow.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/DockedPanel.h"
+#include "panels/DockedPanelPlacement.h"
 #include "panels/PortalPages.h"
 
 #include <QCloseEvent>
@@ -149,20 +149,16 @@ Tfrm_Orbisto::~Tfrm_Orbisto() = default;
 void Tfrm_Orbisto::FormCreate()
 {
     m_firstShow = true;
-    const IniFile settings = programSettings();
-    const int left = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), -1);
-    const int top = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), -1);
-    const int width = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), -1);
-    const int height = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), -1);
+    const StoredFormPlace stored = readFormPlace(programSettings(), kFormName);
     const QPoint bar = mainBarTopLeft();
     QPoint place = pos();
-    if (left >= 0)
-        place.setX(bar.x() + left);
-    if (top >= 0)
-        place.setY(bar.y() + top);
+    if (stored.left >= 0)
+        place.setX(bar.x() + stored.left);
+    if (stored.top >= 0)
+        place.setY(bar.y() + stored.top);
     move(place);
     // A stored size of 0 would leave nothing to see.
-    resize(width > 0 ? width : this->width(), height > 0 ? height : this->height());
+    resize(stored.width > 0 ? stored.width : width(), stored.height > 0 ? stored.height : height());
 }
 
 void Tfrm_Orbisto::showEvent(QShowEvent *event)
@@ -216,14 +212,7 @@ void Tfrm_Orbisto::closeEvent(QCloseEvent *event)
 {
     if (isVisible()) {
         IniFile settings = programSettings();
-        const QPoint bar = mainBarTopLeft();
-        bool written =
-            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), x() - bar.x());
-        written &=
-            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), y() - bar.y());
-        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), width());
-        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), height());
-        if (!written)
+        if (!writeFormPlace(settings, kFormName, QRect(pos(), size()), mainBarTopLeft()))
             qCWarning(lcPortal) << "cannot store the place of the portal in" << settings.fileName();
     }
     setBarButtonLit(false);

@@ -68,11 +68,6 @@ QFont gridFont()
     return font;
 }
 
-QString ymd(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
 bool isEnter(QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -267,8 +262,7 @@ void Tfrm_Order::LoadReceipts(const QString &Code)
 
     const int index = cbb2->currentIndex();
     const bool withDrug = !Code.isEmpty() && !edt2->text().trimmed().isEmpty();
-    qry1->bindValue(QStringLiteral("d1"), ymd(dtp1->date()));
-    qry1->bindValue(QStringLiteral("d2"), ymd(dtp2->date()));
+    bindPeriod(qry1, dtp1->date(), dtp2->date());
     qry1->bindValue(QStringLiteral("drugcode"), withDrug ? Code : QString());
     setGroupingTitles(index);
     const bool found = QueryOpen(qry1, receiptsStatement(index, withDrug));

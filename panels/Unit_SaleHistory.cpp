@@ -117,11 +117,6 @@ Pane addPane(QSplitter *splitter, const char *paneName, const char *boxName, con
     return pane;
 }
 
-QString ymd(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
 } // namespace
 
 // One row per sale: a sale whose approval was cancelled and approved again
@@ -260,13 +255,10 @@ void Tfrm_SaleHistory::FormFirstShow()
 
 void Tfrm_SaleHistory::btn2Click()
 {
-    const QString from = ymd(dtp1->date());
-    const QString to = ymd(dtp2->date());
     grp1->setTitle(kSalesTitle);
     rldbgrd1->setFocus();
 
-    qry1->bindValue(QStringLiteral("d1"), from);
-    qry1->bindValue(QStringLiteral("d2"), to);
+    bindPeriod(qry1, dtp1->date(), dtp2->date());
     m_searching = true;
     const bool found = QueryOpen(qry1, salesStatement());
     m_searching = false;
@@ -277,8 +269,7 @@ void Tfrm_SaleHistory::btn2Click()
 
     grp1->setTitle(kSalesTitle + QStringLiteral("(") + FormatFloat(kNumberPicture, qry1->recordCount())
                    + QStringLiteral("건) "));
-    qry3->bindValue(QStringLiteral("d1"), from);
-    qry3->bindValue(QStringLiteral("d2"), to);
+    bindPeriod(qry3, dtp1->date(), dtp2->date());
     if (QueryOpen(qry3, totalStatement())) {
         const double total = qry3->fieldByName(QStringLiteral("SL_MY_SALE")).asFloat();
         const QString sum = FormatFloat(QStringLiteral("#,##0"), total);

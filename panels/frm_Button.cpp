@@ -11,6 +11,7 @@
 #include "core/platform/WindowMessages.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/WordingPicture.h"
+#include "panels/ResidentSex.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Receipt.h"
 
@@ -254,11 +255,7 @@ QString Tfrm_Button::GuidanceTitle(const QString &Name, const QString &ResidentN
     int value = years.toInt(&isNumber);
     if (!isNumber)
         value = 0;
-    // The 7th digit of the resident number; a number too short to have one
-    // counts as one whose 7th character is no digit.
-    const QChar seventh = ResidentNo.size() >= 7 ? ResidentNo.at(6) : QChar();
-    const int digit = (seventh >= QLatin1Char('0') && seventh <= QLatin1Char('9')) ? seventh.digitValue() : 1;
-    const QString sex = digit % 2 == 1 ? QStringLiteral("남") : QStringLiteral("여");
+    const QString sex = residentSex(ResidentNo, 1);
     return Name + QStringLiteral("님(") + QString::number(value) + QStringLiteral("세/") + sex + QStringLiteral(")");
 }
 

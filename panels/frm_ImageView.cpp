@@ -2,7 +2,6 @@
 
 #include "core/Unit_Archive.h"
 #include "core/Unit_Const.h"
-#include "core/Unit_Setting.h"
 #include "core/host/KeySetting.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/HostPath.h"
@@ -11,6 +10,7 @@
 #include "core/ui/MessagePresenter.h"
 #include "core/widgets/JpegView.h"
 #include "panels/DockedPanel.h"
+#include "panels/DockedPanelPlacement.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -93,17 +93,13 @@ Tfrm_ImageView::~Tfrm_ImageView() = default;
 
 void Tfrm_ImageView::FormCreate()
 {
-    const IniFile settings = programSettings();
-    const int top = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), 0);
-    const int left = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), 0);
-    const int width = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), 0);
-    const int height = settings.readInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), 0);
+    const StoredFormPlace stored = readFormPlace(programSettings(), kFormName, 0);
     // A size that is not stored (or not above 0) is the default one.
-    resize(width > 0 && height > 0 ? QSize(width, height) : kDefaultSize);
+    resize(stored.width > 0 && stored.height > 0 ? QSize(stored.width, stored.height) : kDefaultSize);
     const QPoint bar = mainBarTopLeft();
-    move(bar.x() + left, bar.y() + top);
-    // Both offsets 0: centred on the screen when shown.
-    m_centred = top == 0 && left == 0;
+    move(bar.x() + stored.left, bar.y() + stored.top);
+    // Both offsets 0 (or not stored): centred on the screen when shown.
+    m_centred = stored.top == 0 && stored.left == 0;
 }
 
 Tfrm_ImageView::ScanFiles Tfrm_ImageView::scanFiles(const QString &imageRoot, const QString &date,
@@ -166,15 +162,7 @@ void Tfrm_ImageView::closeEvent(QCloseEvent *event)
 {
     if (isVisible()) {
         IniFile settings = programSettings();
-        const QPoint bar = mainBarTopLeft();
-        const QPoint place = frameGeometry().topLeft();
-        bool written =
-            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_L"), place.x() - bar.x());
-        written &=
-            settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_T"), place.y() - bar.y());
-        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_W"), width());
-        written &= settings.writeInteger(kFormSettingSection, kFormName + QStringLiteral("_H"), height());
-        if (!written)
+        if (!writeFormPlace(settings, kFormName, QRect(frameGeometry().topLeft(), size()), mainBarTopLeft()))
             qCWarning(lcImageView) << "cannot store the place of the viewer in" << settings.fileName();
     }
     event->accept();

@@ -370,16 +370,20 @@ void Tfrm_Main_Sub::LoadMemoList()
     ShowMemo();
 }
 
+void Tfrm_Main_Sub::bindMemoEntry(const QString &entry)
+{
+    qry1->clearBindings();
+    qry1->bindValue(CustomerNotes::customerParameter(), m_cuscode);
+    qry1->bindValue(CustomerNotes::dateParameter(), CustomerNotes::entryDate(entry));
+    qry1->bindValue(CustomerNotes::codeParameter(), CustomerNotes::entryCode(entry));
+}
+
 void Tfrm_Main_Sub::ShowMemo()
 {
     clearMemos();
     if (cbb_CusMemo->currentIndex() < 0 || m_cuscode.isEmpty())
         return;
-    const QString entry = cbb_CusMemo->currentText();
-    qry1->clearBindings();
-    qry1->bindValue(CustomerNotes::customerParameter(), m_cuscode);
-    qry1->bindValue(CustomerNotes::dateParameter(), CustomerNotes::entryDate(entry));
-    qry1->bindValue(CustomerNotes::codeParameter(), CustomerNotes::entryCode(entry));
+    bindMemoEntry(cbb_CusMemo->currentText());
     if (QueryOpen(qry1, CustomerNotes::memo())) {
         mmo_Cus1->setPlainText(qry1->fieldByName(QStringLiteral("MEMO_TITLE")).asString());
         mmo_Cus2->setPlainText(qry1->fieldByName(QStringLiteral("MEMO_ITEM")).asString());
@@ -449,11 +453,7 @@ void Tfrm_Main_Sub::btn_Cus7Click()
         return;
     if (!confirmed("고객메모를 삭제하시겠습니까?", MessageRequest::Icon::Question))
         return;
-    const QString entry = cbb_CusMemo->currentText();
-    qry1->clearBindings();
-    qry1->bindValue(CustomerNotes::customerParameter(), m_cuscode);
-    qry1->bindValue(CustomerNotes::dateParameter(), CustomerNotes::entryDate(entry));
-    qry1->bindValue(CustomerNotes::codeParameter(), CustomerNotes::entryCode(entry));
+    bindMemoEntry(cbb_CusMemo->currentText());
     if (!QueryExec(qry1, CustomerNotes::deleteMemo()))
         tell(kMemoDeleteFailed);
     clearMemos();

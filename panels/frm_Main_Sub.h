@@ -89,6 +89,9 @@ private:
     bool loadNotes(const QString &sql, const QString &parameter, const QString &key,
                    const QList<QPair<QLineEdit *, const char *>> &fields);
     static void takePictures(GlowButton *button, const GlowButton *from);
+    // Binds the customer and the date and code of a memo pad entry, as the
+    // statements of one memo take them.
+    void bindMemoEntry(const QString &entry);
 
     bool FAdding = false;
     // The prescription and customer the panel shows; its saves write there.

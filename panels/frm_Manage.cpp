@@ -32,11 +32,6 @@ constexpr int kClientHeight = 498;
 constexpr int kAxisSize = 60;
 const char *const kWeekdays[] = {"월", "화", "수", "목", "금", "토", "일"};
 
-QString ymd(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
 // A bar set in a colour that runs, left to right, into its darker shade.
 QBarSet *weekSet(const QString &label, const QColor &color)
 {
@@ -55,12 +50,11 @@ QBarSet *weekSet(const QString &label, const QColor &color)
 // from the query's rows; a day without a row is 0.
 void appendWeek(QBarSet *set, AdoQuery *query, const QDate &first)
 {
-    query->first();
     const int dateField = query->columnIndex(QStringLiteral("INDATE"));
     const int totalField = query->columnIndex(QStringLiteral("PRICE_T"));
     int row = 0;
     for (int i = 0; i < 7; ++i) {
-        const QString day = ymd(first.addDays(i));
+        const QString day = hostDateText(first.addDays(i));
         if (row < query->recordCount() && query->value(row, dateField).toString().trimmed() == day) {
             set->append(query->value(row, totalField).toDouble() / 1000.0);
             ++row;
@@ -236,10 +230,8 @@ void Tfrm_Manage::LoadWeekChart()
     const QDate first = dtp1->date();
     const QDate last = dtp2->date();
     const QString sql = weekStatement();
-    qry1->bindValue(QStringLiteral("d1"), ymd(first));
-    qry1->bindValue(QStringLiteral("d2"), ymd(last));
-    qry2->bindValue(QStringLiteral("d1"), ymd(first.addDays(-7)));
-    qry2->bindValue(QStringLiteral("d2"), ymd(last.addDays(-7)));
+    bindPeriod(qry1, first, last);
+    bindPeriod(qry2, first.addDays(-7), last.addDays(-7));
     RunSelect(qry1, sql);
     RunSelect(qry2, sql);
 

@@ -145,8 +145,8 @@ void Tfrm_Receipt::showEvent(QShowEvent *event)
 void Tfrm_Receipt::FormShow()
 {
     const int price = bagPriceInMemory();
-    chk1->setChecked(price >= 1);
     edt1->setText(price >= 1 ? QString::number(price) : QStringLiteral("0"));
+    // The tick is the one of the last choice, whatever the price.
     chk1->setChecked(IniFile(SettingIniPath()).readString(kFormSettingSection, kBagPriceUse, QStringLiteral("0"))
                      == QLatin1String("1"));
     btn1->setFocus();

@@ -11,6 +11,7 @@
 #include "core/ui/DialogPresenter.h"
 #include "core/ui/MessagePresenter.h"
 #include "panels/GuidancePage.h"
+#include "panels/ResidentSex.h"
 
 #include <QAction>
 #include <QDir>
@@ -111,11 +112,9 @@ QFont pageFont()
 // "남"), "/" and the age at the prescription date.
 QString sexAndAge(const QString &residentNo, const QString &date)
 {
-    const QChar seventh = residentNo.size() >= 7 ? residentNo.at(6) : QChar();
-    const int digit = seventh >= QLatin1Char('0') && seventh <= QLatin1Char('9') ? seventh.digitValue() : 1;
     QString age = residentNo;
     CalcPatientAge(age, date);
-    return (digit % 2 == 1 ? QStringLiteral("남") : QStringLiteral("여")) + QLatin1Char('/') + age;
+    return residentSex(residentNo, 1) + QLatin1Char('/') + age;
 }
 
 QString dottedDate(const QString &date)

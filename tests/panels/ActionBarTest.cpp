@@ -3,12 +3,11 @@
 // monitor table, the receipt and envelope requests the host window's
 // stand-in records, the print choice and its bag price, the guidance sheet
 // through the payment module's stand-in and the image button.
+#include "PanelDriveTest.h"
 #include "PeriodBar.h"
 
 #include "core/Unit_Const.h"
 #include "core/VxBaseINI.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Tag.h"
@@ -16,16 +15,13 @@
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
 #include "panels/frm_Receipt.h"
-#include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
 #include "support/HostWindowProcess.h"
 #include "support/PrescriptionRows.h"
 #include "support/ScriptedDialogPresenter.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,16 +36,14 @@ const QDate kDay(2026, 3, 15);
 const QString kFirst = QStringLiteral("20260315000001");
 const QString kSettings = QStringLiteral("RT4400V6/Contents/TolvanePlus/Setting.ini");
 
-class ActionBarTest : public HostDriveTest
+class ActionBarTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
+        PanelDriveTest::SetUp();
         TSelectedInfo = {};
         TFormSetting = {};
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        QDir().mkpath(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus")));
         rows().customers();
         add("20260315000001", "C1", "20260315", "1", "3"); // entered by the scanner
         add("20260315000002", "O'1", "20260315", "3", "1");
@@ -69,10 +63,8 @@ protected:
         VxBaseINI.reset();
         TSelectedInfo = {};
         TFormSetting = {};
-        DbConnString.clear();
         MonitorTable::setLastStateTime(QString(), QString());
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

@@ -3,24 +3,20 @@
 // kept, with a message, when the save writes nothing), the memo pad's
 // browsing and adding, the move of an older memo to today, and the modal
 // search by part of a name through the scripted dialog presenter.
+#include "PanelDriveTest.h"
 #include "core/Unit_Const.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/frm_FindCustomer.h"
 #include "panels/frm_Main_Sub.h"
-#include "standins/host/HostDrive.h"
 #include "support/AccessibleNames.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogPresenter.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -47,16 +43,14 @@ void keepPicture(QWidget *form, const char *name)
         form->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
-class CustomerNotesPanelTest : public HostDriveTest
+class CustomerNotesPanelTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
+        PanelDriveTest::SetUp();
         TSelectedInfo = {};
         TFormSetting = {};
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        QDir().mkpath(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus")));
         rows().customers();
         prescription(kSerial, "C1");
         prescription(kNoSub, "C1");
@@ -75,9 +69,7 @@ protected:
         delete frm_Main_Sub.data();
         TSelectedInfo = {};
         TFormSetting = {};
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

@@ -4,17 +4,14 @@
 // external drug's dosage, values with '<', '&' and quotes, the pictogram
 // files, a drug line with nothing to show, and the print to a PDF file
 // through the print seam with its page count, header and footer.
+#include "PanelDriveTest.h"
 #include "PeriodBar.h"
 
 #include "core/Unit_Const.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "panels/frm_TakeMedi.h"
 #include "standins/host/DemoPictograms.h"
-#include "standins/host/HostDrive.h"
 #include "support/AccessibleNames.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogPresenter.h"
@@ -41,17 +38,16 @@ namespace {
 
 const QString kFolder = QStringLiteral("RT4400V6/Contents/TolvanePlus/ImgClip/Temp/");
 
-class GuidancePageTest : public HostDriveTest
+class GuidancePageTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
+        PanelDriveTest::SetUp();
         TSelectedInfo = {};
         TPharmSetting = {};
         TPharmSetting.NAME = QStringLiteral("새봄&<약국>");
         TPharmSetting.TEL = QStringLiteral("02-123-4567");
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
         rows().exec(QStringLiteral("INSERT INTO RT_BASE.CD_PERSON (CUSCODE, CUSACT, PANAME, PANUM) VALUES"
                                    " ('C1', '1', 'x', ''), ('C2', '1', 'x', ''), ('C9', '0', 'x', '')"));
         // Five pictogram codes of which the first three count; the second
@@ -81,9 +77,7 @@ protected:
         delete frm_TakeMedi.data();
         TSelectedInfo = {};
         TPharmSetting = {};
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

@@ -3,23 +3,20 @@
 // fields in order, the sheets of nine lines, the printer choice and the
 // paper's messages, a module that fails or does not load, and the label of
 // one drug line with and without its drug-label row.
+#include "PanelDriveTest.h"
+
 #include "core/Unit_Common.h"
 #include "core/Unit_Const.h"
 #include "core/VxPharmINI.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/MemoryGrid.h"
 #include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/frm_Button.h"
-#include "standins/host/HostDrive.h"
-#include "support/HostDriveTest.h"
 #include "support/LabelRows.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedMessagePresenter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -40,17 +37,15 @@ struct Paper
     const char *oneSheet = "0";
 };
 
-class LabelPrintTest : public HostDriveTest
+class LabelPrintTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
+        PanelDriveTest::SetUp();
         TSelectedInfo = {};
         TLabelSetting = {};
         PregnancyCautionFlag = false;
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        QDir().mkpath(drive.path(kProgram));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_Yorvik.so"),
                                 drive.path(kProgram + QStringLiteral("Tessbar_Yorvik.so"))));
         rows().customers();
@@ -75,9 +70,7 @@ protected:
         TLabelSetting = {};
         PregnancyCautionFlag = false;
         ActivePanelName.clear();
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

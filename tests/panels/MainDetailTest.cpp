@@ -3,9 +3,8 @@
 // count chosen, the comparison's colours, the paid amount for each kind of
 // payment, and the layout of the screen modes, on a small fixture of host
 // rows.
+#include "PanelDriveTest.h"
 #include "core/Unit_Const.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/platform/IniFile.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridEdit.h"
@@ -13,13 +12,10 @@
 #include "core/widgets/MemoryGrid.h"
 #include "core/widgets/Panel.h"
 #include "panels/Unit_Main_Detail.h"
-#include "standins/host/HostDrive.h"
-#include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 #include "support/QStringPrinter.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QSplitter>
@@ -42,18 +38,16 @@ const QColor kLavender(220, 174, 247);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-class MainDetailTest : public HostDriveTest
+class MainDetailTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
+        PanelDriveTest::SetUp();
         TSelectedInfo = {};
         PregnancyCautionFlag = false;
         ActivePanelName.clear();
         TFormSetting = {};
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-        QDir().mkpath(drive.path(QStringLiteral("RT4400V6/Contents/TolvanePlus")));
         rows().customers();
         exec("INSERT INTO RT_DRUG.CD_ETCGOODS (DRUGCODE, ETCNAME, PGT_GUBUN) VALUES"
              " ('D1', '아세펜정500mg', '0'), ('D2', '록소펜정60mg', '1'), ('D3', '비타씨정500mg', '0'),"
@@ -87,9 +81,7 @@ protected:
         PregnancyCautionFlag = false;
         ActivePanelName.clear();
         TFormSetting = {};
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

@@ -1,20 +1,17 @@
 // The prescription list panel under the offscreen platform: its order rules,
 // the selection and the reload of the other panels, the monitor poll and the
 // customer filter, on a small fixture of host rows.
+#include "PanelDriveTest.h"
 #include "PeriodBar.h"
 
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
-#include "standins/host/HostDrive.h"
 #include "support/AccessibleNames.h"
 #include "support/FakeClock.h"
-#include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 #include "support/ScriptedMessagePresenter.h"
 
@@ -41,15 +38,14 @@ struct StandIn
     QPushButton *btn5 = nullptr;
 };
 
-class MainListTest : public HostDriveTest
+class MainListTest : public PanelDriveTest
 {
 protected:
     void SetUp() override
     {
-        HostDriveTest::SetUp();
+        PanelDriveTest::SetUp();
         TSelectedInfo = {};
         TOptionSetting.Option1 = QStringLiteral("C:\\ZORN_PREOCR\\Image\\");
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
         rows().customers();
         // Daily serials and entry times in different orders.
         add("20260315000001", "C1", "10:30:00", "0");
@@ -62,10 +58,8 @@ protected:
         delete frm_Main_List.data();
         MainListLinks = {};
         TSelectedInfo = {};
-        DbConnString.clear();
         MonitorTable::setLastStateTime(QString(), QString());
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        PanelDriveTest::TearDown();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }
