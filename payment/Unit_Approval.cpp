@@ -362,8 +362,7 @@ void Tfrm_Approval::FormFirstShow()
 void Tfrm_Approval::bindCommon(AdoQuery *query, bool withCustomer) const
 {
     query->clearBindings();
-    query->bindValue(QStringLiteral("d1"), dtp1->date().toString(QStringLiteral("yyyyMMdd")));
-    query->bindValue(QStringLiteral("d2"), dtp2->date().toString(QStringLiteral("yyyyMMdd")));
+    bindPeriod(query, dtp1->date(), dtp2->date());
     if (withCustomer)
         query->bindValue(QStringLiteral("cuscode"), m_cusCode);
 }

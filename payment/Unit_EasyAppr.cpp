@@ -289,9 +289,7 @@ void Tfrm_EasyAppr::dtp1KeyDown(int Key)
 
 void Tfrm_EasyAppr::LoadPayCandidates()
 {
-    const QString ymd = QStringLiteral("yyyyMMdd");
-    qry1->bindValue(QStringLiteral("d1"), dtp1->date().toString(ymd));
-    qry1->bindValue(QStringLiteral("d2"), dtp2->date().toString(ymd));
+    bindPeriod(qry1, dtp1->date(), dtp2->date());
     if (!QueryOpen(qry1, CardCashStatements::payCandidates()) || qry1->recordCount() == 0)
         return;
     const int count = qry1->recordCount();

@@ -65,8 +65,7 @@ protected:
     void passwordFile(const QByteArray &text, QFileDevice::Permissions mode)
     {
         const QString path = QStringLiteral("RT4400V6/Contents/TolvanePlus/Login.ini");
-        ASSERT_TRUE(drive.writeFile(path, text));
-        ASSERT_TRUE(QFile::setPermissions(drive.path(path), mode));
+        ASSERT_TRUE(drive.writeFile(path, text, mode));
     }
 
     const QString programDir = QStringLiteral("C:\\RT4400V6\\Contents\\TolvanePlus\\");

@@ -76,9 +76,8 @@ protected:
     void writeKeys(const QByteArray &password)
     {
         const QString name = QStringLiteral("RT4400V6/Contents/TolvanePlus/Keys.ini");
-        ASSERT_TRUE(drive.writeFile(name, "[ScanArchive]\r\nPassword=" + password + "\r\n"));
-        ASSERT_TRUE(
-            QFile::setPermissions(drive.path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        ASSERT_TRUE(drive.writeFile(name, "[ScanArchive]\r\nPassword=" + password + "\r\n",
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
     void writePlain(const QByteArray &jpeg, const QString &serial = kSerial)
     {

@@ -201,10 +201,9 @@ protected:
                         CodePage::toWindows949(QStringLiteral("[SiteSetting]\r\nServiceHost=%1\r\n"
                                                               "ExchangeServer=10.1.2.3\r\n")
                                                    .arg(m_service.authority())));
-        drive.writeFile(kProgram + QStringLiteral("Keys.ini"),
-                        ("[NumberEncoding]\r\nKey=" + kKey + "\r\n").toLatin1());
-        QFile::setPermissions(drive.path(kProgram + QStringLiteral("Keys.ini")),
-                              QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(drive.writeFile(kProgram + QStringLiteral("Keys.ini"),
+                                    ("[NumberEncoding]\r\nKey=" + kKey + "\r\n").toLatin1(),
+                                    QFile::ReadOwner | QFile::WriteOwner));
         QDir().mkpath(drive.path(kModuleFolder));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANE_BIN_DIR "/Orbisto32.so"),
                                 drive.path(kModuleFolder + QStringLiteral("Orbisto32.so"))));
