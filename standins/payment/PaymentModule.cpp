@@ -55,6 +55,7 @@
 
 #include "core/db/AdoConnection.h"
 #include "core/db/DbSite.h"
+#include "core/platform/CardNumberMask.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/HostPath.h"
 #include "core/platform/IniFile.h"
@@ -268,7 +269,7 @@ QueryBindings approvalRow(bool card, const QStringList &f, const QString &compan
                     {QStringLiteral("pTRDTYPE"), QStringLiteral("D1")},
                     {QStringLiteral("pTERMID"), QStringLiteral("1002384756")},
                     {QStringLiteral("PCardName"), QStringLiteral("테스트카드")},
-                    {QStringLiteral("pTRACKDATA"), StandinRecord::maskNumber(f.at(7))},
+                    {QStringLiteral("pTRACKDATA"), maskedCardNumber(f.at(7))},
                     {QStringLiteral("pSWIPE"), QStringLiteral("1")},
                     {QStringLiteral("pMONTH"), f.at(9)},
                     {QStringLiteral("pAUDATE"), stamp},
@@ -284,7 +285,7 @@ QueryBindings approvalRow(bool card, const QStringList &f, const QString &compan
                     {QStringLiteral("nTRDNO"), digits(6)},
                     {QStringLiteral("nTRADER"), f.at(9)},
                     // A number read from a card is card data: kept masked.
-                    {QStringLiteral("nCHKNOGBN"), keyed ? f.at(7) : StandinRecord::maskNumber(f.at(7))},
+                    {QStringLiteral("nCHKNOGBN"), keyed ? f.at(7) : maskedCardNumber(f.at(7))},
                     {QStringLiteral("nPINGBN"), f.at(10)},
                     {QStringLiteral("nCASHINMODE"), keyed ? QStringLiteral("K") : QStringLiteral("S")},
                     {QStringLiteral("nAPPROVAL_NUM"), approvalNumber},
@@ -421,7 +422,7 @@ bool work(const void *inModule, const char *entry, int32_t mode, const char16_t 
         }
     }
     if (fields.size() > 7)
-        fields[7] = StandinRecord::maskNumber(fields.at(7));
+        fields[7] = maskedCardNumber(fields.at(7));
     if (fields.size() > 8 && !fields.at(8).isEmpty())
         fields[8] = QStringLiteral("(track)");
     StandinRecord::append(kRecord,
@@ -468,8 +469,9 @@ const char16_t *Func_KiccCardRead() noexcept
         const qsizetype length = qMin<qsizetype>(text.size(), qsizetype(std::size(g_cardRead)) - 1);
         std::memcpy(g_cardRead, text.utf16(), size_t(length) * sizeof(char16_t));
         g_cardRead[length] = 0;
-        StandinRecord::append(kRecord, {QStringLiteral("Func_KiccCardRead"),
-                                        StandinRecord::maskNumber(text.section(QLatin1Char('='), 0, 0))});
+        StandinRecord::append(
+            kRecord,
+            {QStringLiteral("Func_KiccCardRead"), maskedCardNumber(text.section(QLatin1Char('='), 0, 0))});
     } catch (...) {
     }
     return g_cardRead;

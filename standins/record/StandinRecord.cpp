@@ -70,23 +70,4 @@ bool append(const QString &name, const QStringList &fields)
     return file.write(text) == text.size();
 }
 
-QString maskNumber(const QString &number)
-{
-    QString digits;
-    for (const QChar c : number) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    }
-    const qsizetype n = digits.size();
-    if (n == 0)
-        return {};
-    if (n < 16)
-        return QString(qMax<qsizetype>(0, n - 4), QLatin1Char('*')) + digits.right(qMin<qsizetype>(4, n));
-    const QString masked = digits.left(6) + QString(n - 10, QLatin1Char('*')) + digits.right(4);
-    QStringList groups;
-    for (qsizetype i = 0; i < masked.size(); i += 4)
-        groups << masked.mid(i, 4);
-    return groups.join(QLatin1Char('-'));
-}
-
 } // namespace StandinRecord

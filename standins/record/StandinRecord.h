@@ -13,7 +13,7 @@
 // "\n" and "\r", so that a line is always one call.
 //
 // A record never holds a card number or card track in the clear: callers
-// pass such fields through maskNumber (and never pass a track).
+// pass such fields through maskedCardNumber (and never pass a track).
 namespace StandinRecord {
 
 // The folder of the records; made (mode 0700) when missing.
@@ -27,11 +27,5 @@ bool append(const QString &name, const QStringList &fields);
 
 // The line a call gives, without its time and line end.
 QString line(const QStringList &fields);
-
-// A card or identity number as a record may show it: of 16 digits or more
-// the first six and the last four, the others '*', in groups of four
-// ("9410-12**-****-1234"); of fewer digits only the last four. Characters
-// other than digits are left out; no digits give the empty text.
-QString maskNumber(const QString &number);
 
 } // namespace StandinRecord

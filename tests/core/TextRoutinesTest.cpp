@@ -1,4 +1,5 @@
 #include "core/Unit_Common.h"
+#include "core/platform/CardNumberMask.h"
 
 #include <QDate>
 
@@ -201,4 +202,25 @@ TEST(AgeRoutines, GetCountingAgeCountsTheYearOfBirthAsOne)
                                                    : QString::number(year - c.birthYear + 1);
         EXPECT_EQ(GetCountingAge(c.residentNo), expected) << c.residentNo;
     }
+}
+
+TEST(CardNumberMask, ShowsTheFirstSixAndLastFourOfACardAndTheLastFourOfAShorterNumber)
+{
+    const struct
+    {
+        const char *number;
+        const char *shown;
+    } cases[] = {
+        {"9410-1234-5678-1234", "9410-12**-****-1234"},
+        {"9410123456781234", "9410-12**-****-1234"},
+        {"9410-1234-5678-1234567", "9410-12**-****-***4-567"},
+        {"94101234567812345678", "9410-12**-****-****-5678"},
+        {"010-1234-5678", "*******5678"},
+        {"9001012345678", "*********5678"},
+        {"123", "123"},
+        {"", ""},
+        {"--", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(maskedCardNumber(QString::fromLatin1(c.number)), QString::fromLatin1(c.shown)) << c.number;
 }

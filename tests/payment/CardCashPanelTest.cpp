@@ -7,7 +7,6 @@
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
-#include "payment/CardNumberMask.h"
 #include "payment/Unit_CardCash.h"
 #include "support/AccessibleNames.h"
 
@@ -266,21 +265,4 @@ TEST_F(CardCashPanelTest, TheChooserTakesTheTickedItemsAsTheyStandAtTheTake)
     QTest::mouseClick(p->btn10, Qt::LeftButton);
     EXPECT_TRUE(p->wlbl2->isHidden());
     EXPECT_EQ(p->edt_etc->text(), "12,500");
-}
-
-TEST_F(CardCashPanelTest, ACardNumberShowsOnlyMasked)
-{
-    const struct
-    {
-        const char *number;
-        const char *shown;
-    } cases[] = {
-        {"9410123456781234", "9410-12**-****-1234"},
-        {"9410-1234-5678-1234567", "9410-12**-****-***4-567"},
-        {"01012345678", "*******5678"},
-        {"123", "123"},
-        {"", ""},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(maskedCardNumber(QString::fromLatin1(c.number)), c.shown) << c.number;
 }

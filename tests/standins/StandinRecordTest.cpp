@@ -1,4 +1,4 @@
-// The stand-ins' record: its lines and the masking of numbers; the host
+// The stand-ins' record: its lines and its file; the host
 // window's stand-in recording what it is sent.
 #include "core/platform/CodePage.h"
 #include "core/platform/WindowMessages.h"
@@ -11,25 +11,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(StandinRecord, NumbersAreMaskedAndFieldsKeptToOneLine)
+TEST(StandinRecord, FieldsAreKeptToOneLine)
 {
-    const struct
-    {
-        const char *number;
-        const char *masked;
-    } cases[] = {
-        {"9410-1234-5678-1234", "9410-12**-****-1234"},
-        {"9410123456781234", "9410-12**-****-1234"},
-        {"94101234567812345678", "9410-12**-****-****-5678"},
-        {"010-1234-5678", "*******5678"},
-        {"9001012345678", "*********5678"},
-        {"123", "123"},
-        {"", ""},
-        {"--", ""},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(StandinRecord::maskNumber(QString::fromUtf8(c.number)), QString::fromUtf8(c.masked)) << c.number;
-
     EXPECT_EQ(StandinRecord::line({"a\tb", "c\nd\re\\", "", "끝"}), "a\\tb\tc\\nd\\re\\\\\t\t끝");
 }
 

@@ -1,4 +1,4 @@
-#include "payment/CardNumberMask.h"
+#include "core/platform/CardNumberMask.h"
 
 #include <QStringList>
 
