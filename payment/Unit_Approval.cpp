@@ -268,25 +268,21 @@ void Tfrm_Approval::createControls()
 
     // The period, the search and the cancel.
     pnl2 = makeToolRow(grp1, "pnl2", 24);
-    auto *periodRow = new QHBoxLayout(pnl2);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    periodRow->setSpacing(3);
+    const PeriodRow period = makePeriodRow(pnl2, "lbl27", QStringLiteral("조회기간 시작"),
+                                           QStringLiteral("조회기간 끝"), QSize(104, 22));
+    dtp1 = period.from;
+    lbl27 = period.tilde;
+    lbl27->setAccessibleName(lbl27->text());
+    dtp2 = period.to;
+    btn2 = period.search;
+    // The row's caption before the period, the cancel after the search.
     lbl26 = new QLabel(QStringLiteral(" - 조회기간"), pnl2);
     lbl26->setObjectName(QStringLiteral("lbl26"));
     lbl26->setAccessibleName(lbl26->text());
-    dtp1 = makeDatePicker(pnl2, "dtp1", QStringLiteral("조회기간 시작"), QSize(104, 22));
-    lbl27 = new QLabel(QStringLiteral("~"), pnl2);
-    lbl27->setObjectName(QStringLiteral("lbl27"));
-    lbl27->setAccessibleName(lbl27->text());
-    dtp2 = makeDatePicker(pnl2, "dtp2", QStringLiteral("조회기간 끝"), QSize(104, 22));
-    btn2 = new GlowButton(pnl2);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setFixedSize(85, 24);
-    setSearchButtonPictures(btn2);
     btn1 = pictureButton(pnl2, "btn1", QStringLiteral("승인취소"), QSize(85, 24));
-    for (QWidget *w : std::initializer_list<QWidget *>{lbl26, dtp1, lbl27, dtp2, btn2, btn1})
-        periodRow->addWidget(w);
-    periodRow->addStretch();
+    auto *periodRow = static_cast<QHBoxLayout *>(pnl2->layout());
+    periodRow->insertWidget(0, lbl26);
+    periodRow->insertWidget(periodRow->indexOf(btn2) + 1, btn1);
     upper->addWidget(pnl2);
 
     // The filters: customer, kind and place.
