@@ -287,8 +287,6 @@ void Tfrm_Config::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_firstShow && !event->spontaneous()) {
         m_firstShow = false;
-        qry1->setConnectionString(DbConnString);
-        qry2->setConnectionString(DbConnString);
         LoadConfig();
         pgc1->setCurrentWidget(ts1);
     }
