@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
 
 #include "support/QStringPrinter.h"
@@ -242,17 +241,6 @@ TEST_F(ApprovalHistoryTest, PressesWhileTheDialogWorksSendNothingAndARefusalCanB
     d.LoadApproval();
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    const auto heldClickAt = [&d](GlowButton *button) {
-        const QPoint at = button->mapTo(&d, button->rect().center());
-        QPointer<Tfrm_ApprCancel> dialog = &d;
-        QMetaObject::invokeMethod(
-            qApp,
-            [dialog, at] {
-                if (dialog)
-                    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, at);
-            },
-            Qt::QueuedConnection);
-    };
     const auto works = [this] {
         QStringList calls;
         for (const QString &line : paymentRecord())
@@ -261,14 +249,14 @@ TEST_F(ApprovalHistoryTest, PressesWhileTheDialogWorksSendNothingAndARefusalCanB
     };
 
     // The cancel reads the card first, then calls the module once.
-    heldClickAt(d.btn_Card);
-    heldClickAt(d.btn3);
+    heldClickAt(&d, d.btn_Card);
+    heldClickAt(&d, d.btn3);
     QTest::mouseClick(d.btn_Card, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(works(), (QStringList{"Func_KiccCardRead", "Func_KiccCardWork"}));
     // A read alone.
-    heldClickAt(d.btn3);
-    heldClickAt(d.btn_Card);
+    heldClickAt(&d, d.btn3);
+    heldClickAt(&d, d.btn_Card);
     QTest::mouseClick(d.btn3, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(works(), (QStringList{"Func_KiccCardRead", "Func_KiccCardWork", "Func_KiccCardRead"}));

@@ -4,15 +4,22 @@
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
+#include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
+#include "panels/frm_Receipt.h"
 #include "payment/PaymentFlow.h"
 #include "payment/Unit_CardCash.h"
 #include "standins/host/HostDrive.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 const QDate CardCashFixture::Day(2026, 3, 15);
 const QString CardCashFixture::P1 = QStringLiteral("20260315000001");
@@ -147,4 +154,27 @@ QStringList CardCashFixture::approvals(const QString &columns)
 {
     return rows().rows(QStringLiteral("SELECT ") + columns
                        + QStringLiteral(" FROM RT_PRES.CD_SUNAB ORDER BY rowid"));
+}
+
+void CardCashFixture::heldClickAt(QWidget *window, GlowButton *button)
+{
+    const QPoint at = button->mapTo(window, button->rect().center());
+    QPointer<QWidget> target = window;
+    QMetaObject::invokeMethod(
+        qApp,
+        [target, at] {
+            if (target)
+                QTest::mouseClick(target->windowHandle(), Qt::LeftButton, {}, at);
+        },
+        Qt::QueuedConnection);
+}
+
+ScriptedDialogPresenter::Handler CardCashFixture::printReceipt()
+{
+    return [](QDialog *dialog) {
+        auto *choice = qobject_cast<Tfrm_Receipt *>(dialog);
+        ASSERT_TRUE(choice);
+        choice->chk1->setChecked(false);
+        QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
+    };
 }

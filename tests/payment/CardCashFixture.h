@@ -11,7 +11,9 @@
 
 #include <functional>
 
+class GlowButton;
 class Tfrm_CardCash;
+class QWidget;
 
 // The card and cash-receipt panel beside the prescription list on a small
 // day of host rows, linked as the program links them, with the payment
@@ -49,6 +51,13 @@ protected:
     // (approval number 555000222) for S1.
     static QVariantHash automaticReceipt();
     void addAutomaticReceipts();
+
+    // A click at the middle of the button's place in its window that the
+    // window system holds until the program next reads its input: it lands
+    // on whatever is there when it is read (nothing once the window is gone).
+    static void heldClickAt(QWidget *window, GlowButton *button);
+    // The receipt print's choice answered without the bag price.
+    static ScriptedDialogPresenter::Handler printReceipt();
 
     static const QDate Day;
     static const QString P1, P2, P3, S1;

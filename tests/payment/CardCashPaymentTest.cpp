@@ -10,7 +10,6 @@
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
-#include "panels/frm_Receipt.h"
 #include "payment/CardCashStatements.h"
 #include "payment/Unit_CardCash.h"
 #include "support/HostWindowProcess.h"
@@ -20,8 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 #include "support/QStringPrinter.h"
@@ -46,30 +43,6 @@ protected:
         frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
         frm_Main_List->ADOQM->locate(QStringLiteral("PRESERIAL"), serial);
         return frm_Main_List->currentRow().PAYCHK;
-    }
-    // A click at the middle of the button's place that the window system
-    // holds until the program next reads its input: it lands on whatever is
-    // there when it is read.
-    void heldClickAt(GlowButton *button)
-    {
-        const QPoint at = button->mapTo(panel(), button->rect().center());
-        QPointer<Tfrm_CardCash> form = panel();
-        QMetaObject::invokeMethod(
-            qApp,
-            [form, at] {
-                if (form)
-                    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);
-            },
-            Qt::QueuedConnection);
-    }
-    static ScriptedDialogPresenter::Handler printReceipt()
-    {
-        return [](QDialog *dialog) {
-            auto *choice = qobject_cast<Tfrm_Receipt *>(dialog);
-            ASSERT_TRUE(choice);
-            choice->chk1->setChecked(false);
-            QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
-        };
     }
 };
 
@@ -327,13 +300,13 @@ TEST_F(CardCashPaymentTest, OnePressChargesOnce)
         EXPECT_FALSE(p->btn_Card->isEnabled());
         p->btn_ApprClick(p->btn_Card);
         QTest::mouseClick(p->btn_Card, Qt::LeftButton);
-        heldClickAt(p->btn_Card);
+        heldClickAt(p, p->btn_Card);
         ++nested;
     };
     messages.setOnPresent([&](const MessageRequest &) {
         p->btn_ApprClick(p->btn_Card);
-        heldClickAt(p->btn_Card);
-        heldClickAt(p->btn_read2);
+        heldClickAt(p, p->btn_Card);
+        heldClickAt(p, p->btn_read2);
     });
     // Press, release, and the second press of the double click with its release.
     QTest::mouseClick(p->btn_Card, Qt::LeftButton);

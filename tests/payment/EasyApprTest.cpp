@@ -11,7 +11,6 @@
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
-#include "panels/frm_Receipt.h"
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_EasyAppr.h"
 #include "support/HostWindowProcess.h"
@@ -21,7 +20,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include "support/QStringPrinter.h"
@@ -183,12 +181,7 @@ TEST_F(EasyApprTest, ACashReceiptSendsTheAmountsAsTypedAndPrintsForTheMainItem)
     EXPECT_EQ(w->edt_tot->text(), "17,100");
     w->chk1->setChecked(true);
     w->chk2->setChecked(true);
-    dialogs.queue([](QDialog *dialog) {
-        auto *choice = qobject_cast<Tfrm_Receipt *>(dialog);
-        ASSERT_TRUE(choice);
-        choice->chk1->setChecked(false);
-        QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
-    });
+    dialogs.queue(printReceipt());
     QTest::mouseClick(w->btn_Cash, Qt::LeftButton);
 
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
