@@ -2,27 +2,13 @@
 
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedMessagePresenter.h"
 
 #include <QPointer>
 #include <QStringList>
 
-#include <ostream>
-
 class CustomerDisplay;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '{';
-    for (const QString &s : list)
-        *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
 
 // The customer displays' tests: a host drive with a day of the monitor table (15 March 2026), the
 // pharmacy's name, this PC as the database server of the host INI and the
