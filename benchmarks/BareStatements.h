@@ -2,9 +2,7 @@
 
 // What the benchmarks of a panel against its statements share: the host
 // databases laid out as the embedded site, a fixed sequence for the
-// generated data, a row insert, a statement run bare on the engine, and a
-// reporter that keeps each run's counters for the summary printed after the
-// timings.
+// generated data, a row insert and a statement run bare on the engine.
 
 #include "core/db/DbSite.h"
 #include "standins/host/HostDatabases.h"
@@ -25,9 +23,6 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace bench {
 
@@ -140,39 +135,5 @@ inline int runBare(sqlite3 *db, const char *sql, const QList<QByteArray> &parame
     sqlite3_finalize(statement);
     return rows;
 }
-
-// The console report, keeping the counters of each run that measured.
-class CountersReporter : public benchmark::ConsoleReporter
-{
-public:
-    struct Summary
-    {
-        std::string name;
-        std::map<std::string, double> counters;
-        double counter(const char *counterName) const
-        {
-            const auto it = counters.find(counterName);
-            return it == counters.end() ? 0.0 : it->second;
-        }
-    };
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            failed = failed || run.error_occurred;
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            Summary summary{run.benchmark_name(), {}};
-            for (const auto &[counterName, value] : run.counters)
-                summary.counters[counterName] = double(value);
-            summaries.push_back(summary);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::vector<Summary> summaries;
-    // Whether a benchmark could not run (and so measured nothing).
-    bool failed = false;
-};
 
 } // namespace bench

@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -27,5 +30,39 @@ inline void runBenchmarks(int argc, char **argv, benchmark::BenchmarkReporter &r
     benchmark::RunSpecifiedBenchmarks(&reporter);
     finish();
 }
+
+// The console report, keeping the counters of each run that measured.
+class CountersReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Summary
+    {
+        std::string name;
+        std::map<std::string, double> counters;
+        double counter(const char *counterName) const
+        {
+            const auto it = counters.find(counterName);
+            return it == counters.end() ? 0.0 : it->second;
+        }
+    };
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            failed = failed || run.error_occurred;
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            Summary summary{run.benchmark_name(), {}};
+            for (const auto &[counterName, value] : run.counters)
+                summary.counters[counterName] = double(value);
+            summaries.push_back(summary);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::vector<Summary> summaries;
+    // Whether a benchmark could not run (and so measured nothing).
+    bool failed = false;
+};
 
 } // namespace bench

@@ -160,43 +160,22 @@ void OpenViewer(benchmark::State &state)
 
 BENCHMARK(OpenViewer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
-                continue;
-            const auto counter = [&](const char *name) {
-                const auto it = run.counters.find(name);
-                return it == run.counters.end() ? 0.0 : double(it->second);
-            };
-            open = counter("open_ms");
-            scaled = counter("scaled_ms");
-            full = counter("full_ms");
-            measured = true;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    bool measured = false;
-    double open = 0;
-    double scaled = 0;
-    double full = 0;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    RatioReporter reporter;
+    bench::CountersReporter reporter;
     bench::runBenchmarks(argc, argv, reporter, [] { theFixture.reset(); });
-    if (!reporter.measured)
+    if (reporter.summaries.empty())
         return 1;
-    const double toScaled = reporter.open / reporter.scaled;
-    const double toFull = reporter.open / reporter.full;
+    const bench::CountersReporter::Summary &measured = reporter.summaries.back();
+    const double open = measured.counter("open_ms");
+    const double scaled = measured.counter("scaled_ms");
+    const double full = measured.counter("full_ms");
+    const double toScaled = open / scaled;
+    const double toFull = open / full;
     std::printf("opening the viewer %.2f ms, the scaled decode %.2f ms, the full decode %.2f ms:\n"
                 "  %.2f times the scaled decode (at most 1.2), %.2f of the full decode (at most 0.25)\n",
-                reporter.open, reporter.scaled, reporter.full, toScaled, toFull);
+                open, scaled, full, toScaled, toFull);
     return toScaled <= 1.2 && toFull <= 0.25 ? 0 : 1;
 }

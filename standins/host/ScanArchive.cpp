@@ -34,9 +34,9 @@ bool write(const QString &path, const QList<Entry> &entries, const QByteArray &p
         zip_error_fini(&reason);
         return false;
     }
-    // libzip reads the buffers when the archive is closed: they live until then.
-    const QList<Entry> kept = entries;
-    for (const Entry &entry : kept) {
+    // libzip reads the entries' buffers when the archive is closed, still
+    // within this call.
+    for (const Entry &entry : entries) {
         zip_int64_t index = -1;
         if (entry.kind == Entry::Kind::Folder) {
             index = zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_GUESS);

@@ -4,11 +4,8 @@
 // the move of an older memo to today and the customer search by part of a
 // name, with the pattern characters of LIKE standing for themselves.
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/CustomerNotes.h"
-#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 #include "support/QueryTexts.h"
@@ -38,7 +35,7 @@ protected:
     void SetUp() override
     {
         HostDriveTest::SetUp();
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
+        query.setConnectionString(connectionString());
         rows().customers();
         for (const char *serial : {"20260315000001", "20260301000002"}) {
             PrescriptionRows::Prescription p;
@@ -53,11 +50,6 @@ protected:
              " ('C2', '1', '김%수', '7505051234567', '김%수'), ('C3', '1', 'O''Neil', '6001011234567', ''),"
              " ('C4', '1', '박_하', '0102034123456', '박철수'), ('C5', '1', '김[1]', '9912312123456', ''),"
              " ('C6', '1', '하나김', '880808212345', '')");
-    }
-    void TearDown() override
-    {
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

@@ -1,9 +1,6 @@
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/widgets/DataGrid.h"
-#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 
 #include <QSqlQuery>
@@ -25,13 +22,7 @@ protected:
             " ('20260315', '20260315000001', '김하나', '1'),"
             " ('20260315', '20260315000002', '이두리', '2'),"
             " ('20260315', '20260315000003', '박세나', '3')")));
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=")
-                                  + HostDrive::dataFolder());
-    }
-    void TearDown() override
-    {
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        query.setConnectionString(connectionString());
     }
 
     AdoQuery query;

@@ -4,8 +4,6 @@
 // allocate at once.
 #include "core/Unit_Const.h"
 #include "core/Unit_DaySerial.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"
@@ -27,13 +25,7 @@ protected:
     void SetUp() override
     {
         HostDriveTest::SetUp();
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
-    }
-    void TearDown() override
-    {
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        DbConnString = connectionString();
     }
 
     QDateTime at(int hour, int minute) const { return QDateTime(QDate(2026, 3, 15), QTime(hour, minute)); }

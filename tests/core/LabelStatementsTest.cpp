@@ -2,11 +2,8 @@
 // real on the embedded engine through the translator, on a prescription of
 // internal tablets, a syrup and external drugs.
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/LabelStatements.h"
-#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/LabelRows.h"
 #include "support/PrescriptionRows.h"
@@ -27,7 +24,7 @@ protected:
     void SetUp() override
     {
         HostDriveTest::SetUp();
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
+        query.setConnectionString(connectionString());
         rows().customers();
         PrescriptionRows::Prescription p;
         p.serial = kSerial;
@@ -35,11 +32,6 @@ protected:
         rows().prescription(p);
         LabelRows::drugs(rows());
         LabelRows::lines(rows(), kSerial);
-    }
-    void TearDown() override
-    {
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

@@ -2,10 +2,7 @@
 // statements, on the embedded host databases.
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
-#include "standins/host/HostDrive.h"
 #include "support/FakeClock.h"
 #include "support/HostDriveTest.h"
 
@@ -33,15 +30,13 @@ protected:
              " ('20260315', '20260315000003', '박세나', '3', '09:15:00', 'FrmPrescriptionEdit'),"
              " ('20260314', '20260314000007', '최일곱', '3', '18:40:00', 'FrmPrescriptionEdit'),"
              " ('20260314', '20260314000008', '정여덟', '0', '23:50:00', 'FrmPrescriptionEdit')");
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=")
-                                  + HostDrive::dataFolder());
+        query.setConnectionString(connectionString());
         MonitorTable::setLastStateTime(QString(), QString());
     }
     void TearDown() override
     {
         MonitorTable::setLastStateTime(QString(), QString());
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
+        HostDriveTest::TearDown();
     }
 
     void exec(const char *sql)

@@ -2,11 +2,8 @@
 // run for real on the embedded engine through the translator, on a small
 // fixture of host rows.
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/PrescriptionDetailStatements.h"
-#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 #include "support/QueryTexts.h"
@@ -24,7 +21,7 @@ protected:
     void SetUp() override
     {
         HostDriveTest::SetUp();
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
+        query.setConnectionString(connectionString());
         rows().customers();
         for (const char *serial : {"20260315000002", "20260314000009", "20260301000001", "20260228000004"})
             prescription(serial, "C1");
@@ -41,11 +38,6 @@ protected:
              " ('20260315000002', 1, 'D1', '1', 0.5, 2, 5, 87, 435, '식후 30분', '0'),"
              " ('20260315000002', 2, 'D9', '2', 1, 1, 1, 10, 10, '', '1'),"
              " ('20260314000009', 1, 'D9', '3', 2, 3, 4, 10, 240, '', '0')");
-    }
-    void TearDown() override
-    {
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
     }
 
     PrescriptionRows rows() { return PrescriptionRows(database()); }

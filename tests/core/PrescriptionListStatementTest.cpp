@@ -2,13 +2,10 @@
 // prescriptions it lists, once per kind of payment, and what each column
 // says.
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/db/TsqlBatch.h"
 #include "core/host/PrescriptionListRow.h"
 #include "core/host/PrescriptionListStatement.h"
-#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 #include "support/PrescriptionRows.h"
 
@@ -35,14 +32,8 @@ protected:
     void SetUp() override
     {
         HostDriveTest::SetUp();
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=")
-                                  + HostDrive::dataFolder());
+        query.setConnectionString(connectionString());
         hostRows().customers();
-    }
-    void TearDown() override
-    {
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
     }
 
     PrescriptionRows hostRows() { return PrescriptionRows(database()); }

@@ -83,7 +83,7 @@ protected:
     Result listOfToday()
     {
         AdoQuery query;
-        query.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder());
+        query.setConnectionString(connectionString());
         query.bindValue(PrescriptionListStatement::fromDateParameter(), today());
         query.bindValue(PrescriptionListStatement::toDateParameter(), today());
         Result result;

@@ -1,5 +1,8 @@
 #include "support/HostDriveTest.h"
 
+#include "core/Unit_Const.h"
+#include "core/db/DbConnectionPool.h"
+#include "core/db/DbSite.h"
 #include "standins/host/HostDatabases.h"
 #include "standins/host/HostDrive.h"
 #include "standins/host/ScopedConnection.h"
@@ -14,6 +17,18 @@ void HostDriveTest::SetUp()
     QString error;
     ASSERT_TRUE(HostDrive::layOut(drive.root(), withDemoContent(), laidOutAt, &error))
         << error.toStdString();
+}
+
+void HostDriveTest::TearDown()
+{
+    DbConnString.clear();
+    DbConnectionPool::closeAll();
+    DbSite::clearEmbedded();
+}
+
+QString HostDriveTest::connectionString()
+{
+    return QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
 }
 
 QString HostDriveTest::dataFolder() const

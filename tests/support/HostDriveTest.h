@@ -21,7 +21,14 @@ protected:
     ~HostDriveTest() override;
 
     void SetUp() override;
+    // Closes the shared connections and leaves the process without an
+    // embedded site and with an empty DbConnString.
+    void TearDown() override;
     virtual bool withDemoContent() const { return false; }
+
+    // The connection string of the drive's data folder on the embedded
+    // engine ("Provider=SQLite;Data Folder=C:\RT4400V6\DATA").
+    static QString connectionString();
 
     // Local path of the data folder.
     QString dataFolder() const;

@@ -152,23 +152,26 @@ int ScanImages::write(QSqlDatabase &db, const QString &driveRoot, const QDate &t
         if (stored == Stored::None)
             continue;
         const QString dayFolder = QDir(folder).filePath(scan.date);
+        const QString file = QDir(dayFolder).filePath(
+            scan.serial + (stored == Stored::Plain ? QStringLiteral(".Jpg") : QStringLiteral(".Jp_")));
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
-        const bool drawn = QDir().mkpath(dayFolder) && drawScan(scan).save(&buffer, "JPG", 80);
-        bool ok = drawn;
-        QString file;
-        if (stored == Stored::Plain) {
-            file = QDir(dayFolder).filePath(scan.serial + QStringLiteral(".Jpg"));
+        QString why;
+        bool ok = false;
+        if (!QDir().mkpath(dayFolder)) {
+            why = QStringLiteral("its folder cannot be made");
+        } else if (!drawScan(scan).save(&buffer, "JPG", 80)) {
+            why = QStringLiteral("the scan cannot be encoded");
+        } else if (stored == Stored::Plain) {
             QFile out(file);
-            ok = ok && out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size();
+            ok = out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size();
+            why = out.errorString();
         } else {
-            file = QDir(dayFolder).filePath(scan.serial + QStringLiteral(".Jp_"));
-            QString why;
-            ok = ok && ScanArchive::packScan(file, scan.serial, jpeg, password, &why);
+            ok = ScanArchive::packScan(file, scan.serial, jpeg, password, &why);
         }
         if (!ok) {
-            *error = QStringLiteral("cannot write %1").arg(file);
+            *error = QStringLiteral("cannot write %1: %2").arg(file, why);
             return -1;
         }
         ++written;
