@@ -1,8 +1,6 @@
 #include "DisplayFixture.h"
 
 #include "core/Unit_Const.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Registry.h"
@@ -43,10 +41,8 @@ void DisplayFixture::TearDown()
 {
     delete window.data();
     MonitorTable::setLastStateTime(QString(), QString());
-    DbConnString.clear();
     TOptionSetting = {};
-    DbConnectionPool::closeAll();
-    DbSite::clearEmbedded();
+    HostDriveTest::TearDown();
     qunsetenv("TOLVANE_VOICE");
 }
 

@@ -1,8 +1,6 @@
 #include "CardCashFixture.h"
 
 #include "core/Unit_Const.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
@@ -10,7 +8,6 @@
 #include "panels/frm_Receipt.h"
 #include "payment/PaymentFlow.h"
 #include "payment/Unit_CardCash.h"
-#include "standins/host/HostDrive.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -42,7 +39,7 @@ void CardCashFixture::SetUp()
     ClearCardCashRecord(CurrentApproval);
     TPharmSetting = {};
     TPharmSetting.COMCODE = QStringLiteral("105-12-34567");
-    DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
+    DbConnString = connectionString();
     QDir().mkpath(drive.path(kProgramFolder));
     m_previousPause = CardReadPause;
     CardReadPause = [this](int milliseconds) {
@@ -70,10 +67,8 @@ void CardCashFixture::TearDown()
     TSelectedInfo = {};
     TReportRecord = {};
     TPharmSetting = {};
-    DbConnString.clear();
     MonitorTable::setLastStateTime(QString(), QString());
-    DbConnectionPool::closeAll();
-    DbSite::clearEmbedded();
+    HostDriveTest::TearDown();
 }
 
 QVariantHash CardCashFixture::automaticReceipt()

@@ -5,13 +5,10 @@
 
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
-#include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/PrescriptionListStatement.h"
 #include "payment/CardCashStatements.h"
 #include "payment/CardCash_Record.h"
-#include "standins/host/HostDrive.h"
 #include "support/HostDriveTest.h"
 
 #include "support/QStringPrinter.h"
@@ -28,14 +25,8 @@ public:
     void SetUp() override
     {
         HostDriveTest::SetUp();
-        DbConnString = QStringLiteral("Provider=SQLite;Data Folder=") + HostDrive::dataFolder();
+        DbConnString = connectionString();
         rows().customers();
-    }
-    void TearDown() override
-    {
-        DbConnString.clear();
-        DbConnectionPool::closeAll();
-        DbSite::clearEmbedded();
     }
     PaymentRows rows() { return PaymentRows(database()); }
 
