@@ -1,11 +1,14 @@
 #include "panels/PeriodControls.h"
 
 #include "core/db/AdoQuery.h"
+#include "core/platform/Tag.h"
+#include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/Panel.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -95,6 +98,22 @@ PeriodRow makePeriodRow(QWidget *row, const char *tildeName, const QString &from
     layout->addWidget(period.search);
     layout->addStretch();
     return period;
+}
+
+DataGrid *makeListGrid(QWidget *parent, const char *name, int tag, const QString &wording,
+                       const QList<DataGridColumn> &columns)
+{
+    auto *grid = new DataGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    setComponentTag(grid, tag);
+    grid->setAccessibleName(wording);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setFixedHeight(21);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->setColumns(columns);
+    return grid;
 }
 
 QString hostDateText(const QDate &date)

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
 class AdoQuery;
+class DataGrid;
 class GlowButton;
 class Panel;
 class QDateEdit;
 class QLabel;
 class QWidget;
+struct DataGridColumn;
 
 // The controls the panels' period rows share: date pickers with a calendar
 // drop-down, and the search button, whose pictures carry the wording "조회"
@@ -40,6 +43,12 @@ struct PeriodRow
 };
 PeriodRow makePeriodRow(QWidget *row, const char *tildeName, const QString &fromWording, const QString &toWording,
                         const QSize &pickerSize);
+
+// The list grid of a period panel, of that name, tag and wording: whole rows
+// chosen one at a time, header sections the user can widen, a header 21
+// pixels high, rows 18, and those columns.
+DataGrid *makeListGrid(QWidget *parent, const char *name, int tag, const QString &wording,
+                       const QList<DataGridColumn> &columns);
 
 // A day as the host's tables hold it, 'YYYYMMDD'.
 QString hostDateText(const QDate &date);

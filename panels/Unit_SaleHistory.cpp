@@ -59,21 +59,14 @@ QList<DataGridColumn> itemColumns()
     };
 }
 
+// A list grid whose header only shows the titles: the history is not
+// sorted by them.
 DataGrid *historyGrid(QWidget *parent, const char *name, int tag, const QString &wording,
                       const QList<DataGridColumn> &columns)
 {
-    auto *grid = new DataGrid(parent);
-    grid->setObjectName(QLatin1String(name));
-    setComponentTag(grid, tag);
-    grid->setAccessibleName(wording);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DataGrid *grid = makeListGrid(parent, name, tag, wording, columns);
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setSortIndicatorShown(false);
-    grid->horizontalHeader()->setFixedHeight(21);
-    grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->setColumns(columns);
     return grid;
 }
 

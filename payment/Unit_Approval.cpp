@@ -155,17 +155,8 @@ QList<DataGridColumn> gridColumns(bool approvals)
 
 DataGrid *listGrid(QWidget *parent, const char *name, int tag, const QString &wording, bool approvals)
 {
-    auto *grid = new DataGrid(parent);
-    grid->setObjectName(QLatin1String(name));
-    setComponentTag(grid, tag);
-    grid->setAccessibleName(wording);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->horizontalHeader()->setFixedHeight(21);
-    grid->verticalHeader()->setDefaultSectionSize(18);
+    DataGrid *grid = makeListGrid(parent, name, tag, wording, gridColumns(approvals));
     grid->verticalHeader()->hide();
-    grid->setColumns(gridColumns(approvals));
     grid->setColumnHidden(3, true);
     grid->setCellStyler([](int column, int, GridCellStyle &style) {
         if (column == 4 && !style.text.isEmpty())
