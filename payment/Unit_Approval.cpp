@@ -20,7 +20,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,7 +155,6 @@ QList<DataGridColumn> gridColumns(bool approvals)
 DataGrid *listGrid(QWidget *parent, const char *name, int tag, const QString &wording, bool approvals)
 {
     DataGrid *grid = makeListGrid(parent, name, tag, wording, gridColumns(approvals));
-    grid->verticalHeader()->hide();
     grid->setColumnHidden(3, true);
     grid->setCellStyler([](int column, int, GridCellStyle &style) {
         if (column == 4 && !style.text.isEmpty())

@@ -10,7 +10,6 @@ class PanelDriveTest : public HostDriveTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Runs SQLite text on the test's own connection; a failure fails the test.
     void exec(const QString &sql);
