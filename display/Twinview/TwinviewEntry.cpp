@@ -2,7 +2,6 @@
 
 #include "display/Twinview/Unit_SecondMain.h"
 
-
 Tfrm_SecondMain *CreateTwinviewForm()
 {
     frm_SecondMain = new Tfrm_SecondMain();
