@@ -2,6 +2,7 @@
 
 #include "core/platform/SystemInfo.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/UserWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -180,6 +181,7 @@ int ShowUserMsg(const QString &Caption, const QString &Text, const QString &Butt
     // text by its own rules (a trailing '|' included).
     request.buttons = (Buttons.isEmpty() ? QStringLiteral("확인") : Buttons).split(QLatin1Char('|'));
     request.icon = Icon;
+    const UserWait wait;
     return messagePresenter()->present(request);
 }
 

@@ -10,6 +10,7 @@
 #include "core/host/PrescriptionListStatement.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Tag.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/PeriodControls.h"
@@ -331,8 +332,12 @@ void Tfrm_Main_List::rldbgrd1TitleClick(int Column)
 
 void Tfrm_Main_List::tmr1Timer()
 {
-    if (MonitorChanged())
-        RefreshList(QStringLiteral("PREVIOUS"), QString());
+    // Never inside a question, dialog, card read or payment: what those act
+    // on stays as the user saw it; the poll runs once after the last ends.
+    UserWait::runWhenIdle(this, [this] {
+        if (MonitorChanged())
+            RefreshList(QStringLiteral("PREVIOUS"), QString());
+    });
 }
 
 void Tfrm_Main_List::btn1Click()

@@ -102,6 +102,7 @@ QString readCardText()
 
 TCardData readCardInto(TNumberRead &read)
 {
+    const UserWait wait;
     read.forget();
     PaymentControls::showReadPrompt(read.Box);
     processNonInput();
@@ -191,6 +192,7 @@ bool cancelAutomaticReceipt(const TReceiptKeys &item, int &cancelled)
 
 ApprovalResult sendApproval(bool card, const QString &request, const QList<TReceiptKeys> &items)
 {
+    const UserWait wait;
     if (!LoadPayModule())
         return ApprovalResult::NotLoaded;
     int cancelled = 0;
@@ -216,6 +218,7 @@ ApprovalResult sendApproval(bool card, const QString &request, const QList<TRece
 
 bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead)
 {
+    const UserWait wait;
     const QString comCode = TPharmSetting.COMCODE;
     const QString request = PaymentRequestText::join(
         card ? PaymentRequestText::cancelCard(approval, cardRead.value(), cardRead.TrackBox->text(), comCode)

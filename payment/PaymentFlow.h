@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/UserWait.h"
 #include "payment/PaymentRequestText.h"
 
 #include <QList>
@@ -22,7 +23,8 @@ class QWidget;
 // that arrive meanwhile are eaten, so that the second click of a double
 // click can never start another payment, nor press a button that takes the
 // pressed one's place. On its end the input held meanwhile is delivered to
-// the gate (and dropped) before the gate goes.
+// the gate (and dropped) before the gate goes. An operation is a wait: the
+// background refreshes are held back while it runs (UserWait).
 class InputGate : public QObject
 {
 public:
@@ -36,6 +38,7 @@ protected:
 
 private:
     QWidget *m_form;
+    UserWait m_wait;
 };
 
 // Card data: a card read's text, or a copy-data command's, split at its

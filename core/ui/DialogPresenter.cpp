@@ -1,5 +1,7 @@
 #include "core/ui/DialogPresenter.h"
 
+#include "core/ui/UserWait.h"
+
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,10 +38,12 @@ void setDialogPresenter(DialogPresenter *presenter)
 
 int execDialog(QDialog *dialog)
 {
+    const UserWait wait;
     return dialogPresenter()->exec(dialog);
 }
 
 bool choosePrinter(QPrinter *printer, QWidget *parent)
 {
+    const UserWait wait;
     return dialogPresenter()->choosePrinter(printer, parent);
 }

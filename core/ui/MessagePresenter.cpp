@@ -1,6 +1,7 @@
 #include "core/ui/MessagePresenter.h"
 
 #include "core/Unit_MsgBox.h"
+#include "core/ui/UserWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,5 +69,6 @@ int showPlainMessage(const QString &text, const QString &caption, MessageRequest
     request.text = text;
     request.buttons = buttons.isEmpty() ? QStringList{QStringLiteral("확인")} : buttons;
     request.icon = static_cast<int>(icon);
+    const UserWait wait;
     return messagePresenter()->present(request);
 }
