@@ -1,5 +1,5 @@
-#include "core/ui/MessagePresenter.h"
 #include "core/ui/UserWait.h"
+#include "core/ui/MessagePresenter.h"
 #include "support/ScriptedDialogPresenter.h"
 
 #include <QCoreApplication>
@@ -46,7 +46,10 @@ TEST(UserWait, WorkInsideWaitsRunsOnceAfterTheLast)
     dialogs.queue([&](QDialog *) {
         ask();
         // A message inside the dialog: still held, and merged.
-        messages.probe = [&] { ask(); ask(); };
+        messages.probe = [&] {
+            ask();
+            ask();
+        };
         showPlainMessage(QStringLiteral("probe"));
         EXPECT_TRUE(UserWait::active());
     });
