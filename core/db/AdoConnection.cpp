@@ -119,8 +119,12 @@ void AdoConnection::close()
 {
     if (m_name.isEmpty())
         return;
-    if (m_connected && m_inTransaction)
+    if (m_connected && m_inTransaction) {
         rollbackTrans();
+        // A rollback that found the connection lost has closed it.
+        if (m_name.isEmpty())
+            return;
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isValid())
@@ -161,9 +165,22 @@ QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bin
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         result = OdbcExecutor::run(db, tsqlText, bindings);
     }
-    if (!result.ok)
+    if (!result.ok) {
         result.error = ConnectionString::maskSecrets(result.error);
+        if (result.connectionLost)
+            dropLost(result.error);
+    }
     return result;
+}
+
+void AdoConnection::dropLost(const QString &error)
+{
+    // The statement is not sent again: a write may have reached the server.
+    // The next statement opens a new connection.
+    qCWarning(lcDb).noquote() << "connection to" << m_target.description() << "lost:" << error;
+    m_lastError = error;
+    m_inTransaction = false;
+    close();
 }
 
 bool AdoConnection::beginTrans()
@@ -174,16 +191,24 @@ bool AdoConnection::beginTrans()
         return fail(QStringLiteral("a transaction is already open"));
     QString error;
     bool ok;
+    bool lost = false;
     if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
-        ok = EmbeddedExecutor::exec(sqliteHandle(), QStringLiteral("BEGIN IMMEDIATE"), {}, &error);
+        ok = EmbeddedExecutor::exec(sqliteHandle(), QStringLiteral("BEGIN IMMEDIATE"), {}, &error, nullptr,
+                                    &lost);
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         ok = db.transaction();
-        if (!ok)
+        if (!ok) {
             error = db.lastError().text();
+            lost = OdbcExecutor::connectionDead(db);
+        }
     }
-    if (!ok)
-        return fail(error);
+    if (!ok) {
+        fail(error);
+        if (lost)
+            dropLost(m_lastError);
+        return false;
+    }
     m_inTransaction = true;
     return true;
 }
@@ -204,21 +229,31 @@ bool AdoConnection::endTransaction(bool commit)
         return fail(QStringLiteral("no transaction is open"));
     QString error;
     bool ok;
+    bool lost = false;
     if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
-        ok = EmbeddedExecutor::exec(sqliteHandle(), commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
-                                    &error);
+        ok = EmbeddedExecutor::exec(sqliteHandle(),
+                                    commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
+                                    &error, nullptr, &lost);
         if (sqlite3_get_autocommit(sqliteHandle()))
             m_inTransaction = false;
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         ok = commit ? db.commit() : db.rollback();
-        if (!ok)
+        if (!ok) {
             error = db.lastError().text();
+            lost = OdbcExecutor::connectionDead(db);
+        }
         // A failed commit leaves the transaction open for a rollback.
         if (ok || !commit)
             m_inTransaction = false;
     }
-    return ok || fail(error);
+    if (ok)
+        return true;
+    fail(error);
+    // A lost connection ends its transaction with it.
+    if (lost)
+        dropLost(m_lastError);
+    return false;
 }
 
 // Compiled here, not with the other meta-object code of the core, so that a

@@ -24,6 +24,14 @@ struct sqlite3;
 // SQL Server: QODBC with the ODBC connection string of the target, a login
 // time-out of 15 seconds and no command time-out.
 //
+// A statement or transaction step that fails because the connection is
+// broken (QueryResult::connectionLost: the server's link is gone, the
+// engine's files cannot be read) closes the connection, ending an open
+// transaction with it; the failure is the statement's answer and the
+// statement is never sent again. The next statement opens a new connection,
+// so a server that restarted, a network that came back or a data folder
+// that is reachable again serve again without a restart of the program.
+//
 // Query components normally share one connection per connection string
 // (DbConnectionPool); an AdoConnection of one's own is for work that needs
 // its own transaction.
@@ -70,6 +78,7 @@ private:
     bool failOpen(const QString &error);
     bool fail(const QString &error);
     bool endTransaction(bool commit);
+    void dropLost(const QString &error);
 
     QString m_connectionString;
     QString m_name;

@@ -7,8 +7,10 @@ class AdoConnection;
 // The connections that query components share: one per target (see
 // ConnectionTarget::key: connection strings that open the same database
 // share one; under the embedded site every string does), opened on first
-// use, each with a unique connection name. The pool owns them; they are
-// closed when the site setting changes and when the application ends.
+// use, each with a unique connection name. A connection that a statement
+// found broken closes itself (AdoConnection) and is opened anew at the next
+// use. The pool owns them; they are closed when the site setting changes and
+// when the application ends.
 class DbConnectionPool
 {
 public:

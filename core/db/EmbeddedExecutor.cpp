@@ -20,6 +20,17 @@ QString errorText(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+// Whether a result code says that the connection's files are gone: an I/O
+// error (a share that dropped, a disk that went away), a file that cannot be
+// opened any more, or a database file moved from under the connection. The
+// connection cannot recover from these; a new one can, once the files are
+// back.
+bool isLostFiles(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_DBMOVED;
+}
+
 // Waits between tries of a statement that met SQLITE_BUSY; false once the
 // time for tries is over.
 class BusyRetry
@@ -136,7 +147,7 @@ public:
                     break;
             }
             if (rc != SQLITE_OK)
-                return fail(result, errorText(m_db));
+                return failEngine(result, rc);
             tail = next;
             if (!guard.st)
                 continue; // blanks or a comment
@@ -178,8 +189,10 @@ public:
     {
         QueryResult inner;
         inner.ok = true;
-        if (!runText(sql, inner))
+        if (!runText(sql, inner)) {
+            result.connectionLost = inner.connectionLost;
             return fail(result, inner.error);
+        }
         result.rowsAffected += inner.rowsAffected;
         *value = inner.hasResultSet ? inner.rows.value(0, 0) : QVariant();
         return true;
@@ -191,6 +204,13 @@ private:
         result.ok = false;
         result.error = error;
         return false;
+    }
+
+    // A failure of the engine, with its result code.
+    bool failEngine(QueryResult &result, int rc)
+    {
+        result.connectionLost = isLostFiles(rc);
+        return fail(result, errorText(m_db));
     }
 
     bool bind(sqlite3_stmt *st, QueryResult &result)
@@ -236,7 +256,7 @@ private:
                 sqlite3_reset(st);
                 continue;
             }
-            return fail(result, errorText(m_db));
+            return failEngine(result, sqlite3_extended_errcode(m_db));
         }
         outcome.changes = sqlite3_total_changes64(m_db) - changesBefore;
         return true;
@@ -270,7 +290,7 @@ QueryResult EmbeddedExecutor::run(sqlite3 *db, const tsql::Batch &batch, const Q
 }
 
 bool EmbeddedExecutor::exec(sqlite3 *db, const QString &sqliteText, const QueryBindings &bindings,
-                            QString *error, QVariant *firstValue)
+                            QString *error, QVariant *firstValue, bool *connectionLost)
 {
     QueryResult result;
     result.ok = true;
@@ -279,6 +299,8 @@ bool EmbeddedExecutor::exec(sqlite3 *db, const QString &sqliteText, const QueryB
     if (!runner.firstValue(sqliteText, &value, result)) {
         if (error)
             *error = result.error;
+        if (connectionLost)
+            *connectionLost = result.connectionLost;
         return false;
     }
     if (firstValue)

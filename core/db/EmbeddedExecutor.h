@@ -19,6 +19,10 @@ struct sqlite3;
 // (busy timeout); a statement that still meets SQLITE_BUSY before it returned
 // anything while no transaction is open (nothing of it took effect) is run
 // again after a short pause, for up to the same time once more.
+//
+// A failure that says the connection's files are gone (an I/O error, a file
+// that cannot be opened, a database file moved away) is marked
+// connectionLost.
 class EmbeddedExecutor
 {
 public:
@@ -27,7 +31,7 @@ public:
 
     // Runs plain SQLite text (ATTACH, PRAGMA, BEGIN IMMEDIATE, COMMIT), with
     // the same binding and busy handling. Gives the first column of its first
-    // row, if any, through firstValue.
-    static bool exec(sqlite3 *db, const QString &sqliteText, const QueryBindings &bindings,
-                     QString *error, QVariant *firstValue = nullptr);
+    // row, if any, through firstValue; connectionLost as a result's.
+    static bool exec(sqlite3 *db, const QString &sqliteText, const QueryBindings &bindings, QString *error,
+                     QVariant *firstValue = nullptr, bool *connectionLost = nullptr);
 };

@@ -1,9 +1,13 @@
 #include "core/db/OdbcExecutor.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sql.h>
+#include <sqlext.h>
 
 QueryResult OdbcExecutor::run(QSqlDatabase &db, const QString &tsqlText, const QueryBindings &bindings)
 {
@@ -23,7 +27,7 @@ QueryResult OdbcExecutor::run(QSqlDatabase &db, const QString &tsqlText, const Q
         }
     }
     if (!ran)
-        return QueryResult::failure(query.lastError().text());
+        return failed(db, query.lastError().text());
 
     QueryResult result;
     result.ok = true;
@@ -44,7 +48,30 @@ QueryResult OdbcExecutor::run(QSqlDatabase &db, const QString &tsqlText, const Q
         }
     } while (query.nextResult());
     if (query.lastError().isValid())
-        return QueryResult::failure(query.lastError().text());
+        return failed(db, query.lastError().text());
     query.finish();
     return result;
+}
+
+QueryResult OdbcExecutor::failed(const QSqlDatabase &db, const QString &error)
+{
+    QueryResult result = QueryResult::failure(error);
+    result.connectionLost = connectionDead(db);
+    return result;
+}
+
+bool OdbcExecutor::connectionDead(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return false;
+    // The driver's connection handle (SQLHDBC).
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHDBC))
+        return false;
+    const SQLHDBC connection = *static_cast<const SQLHDBC *>(handle.constData());
+    if (!connection)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
 }

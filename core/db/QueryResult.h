@@ -21,6 +21,10 @@ struct QueryResult
     QStringList columns;
     QueryRows rows;
     qint64 rowsAffected = 0;   // summed over the batch's statements
+    // The failure came from a broken connection (the link to the server is
+    // lost, a database file cannot be read or opened any more): nothing more
+    // can run on it.
+    bool connectionLost = false;
 
     static QueryResult failure(const QString &error)
     {
