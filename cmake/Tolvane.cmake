@@ -10,9 +10,10 @@ endfunction()
 
 # One test executable for one source folder: every .cpp of tests/NAME,
 # linked with the test support, the core and any further LIBS. ENVIRONMENT
-# (one VAR=value) is set for its tests when CTest runs them.
+# (one VAR=value) is set for its tests when CTest runs them; RESOURCE_LOCK
+# names a resource (a fixed port) that no two tests holding it use at once.
 function(tolvane_test_folder name)
-  cmake_parse_arguments(T "" "ENVIRONMENT" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENVIRONMENT;RESOURCE_LOCK" "LIBS" ${ARGN})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name})
     tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   else()
@@ -23,6 +24,9 @@ function(tolvane_test_folder name)
   set(properties TIMEOUT 300)
   if(T_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -1,0 +1,374 @@
+// The SQL Server path through unixODBC and FreeTDS, against the database
+// server's stand-in: what reaches the server (logins, databases, statements)
+// is read from the stand-in's record.
+#include "TdsServer.h"
+
+#include "core/LOGIN_CLASS.h"
+#include "core/Unit_Const.h"
+#include "core/Unit_Setting.h"
+#include "core/db/AdoQuery.h"
+#include "core/db/DbConnectionPool.h"
+#include "core/db/DbSite.h"
+#include "core/platform/CodePage.h"
+#include "core/platform/IniFile.h"
+#include "main/ProgramEntry.h"
+#include "standins/host/HostDrive.h"
+#include "standins/record/StandinRecord.h"
+#include "support/FakeProcessTable.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedMessagePresenter.h"
+#include "support/TempDrive.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+const QString kServer = QStringLiteral("127.0.0.1");
+
+// "Provider=SQLOLEDB.1;...;Data Source=127.0.0.1\RT4405" with a login and a
+// database.
+QString serverString(const QString &user, const QString &password, const QString &database = {})
+{
+    QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=%1;Persist Security Info=True;User ID=%2;")
+                       .arg(password, user);
+    if (!database.isEmpty())
+        text += QStringLiteral("Initial Catalog=%1;").arg(database);
+    return text + QStringLiteral("Data Source=") + kServer + QStringLiteral("\\RT4405");
+}
+
+// The logins the stand-in saw, each as "user | password check | outcome",
+// and the connections that ended before a login as "(no login)".
+QStringList loginAttempts()
+{
+    QStringList attempts;
+    for (const QStringList &line : TdsServer::records()) {
+        if (line.value(0) == QLatin1String("login"))
+            attempts << line.value(2).mid(5) + QStringLiteral(" | ") + line.value(7) + QStringLiteral(" | ")
+                    + line.value(8);
+        else if (line.value(0) == QLatin1String("closed") && line.value(2) == QLatin1String("before a login"))
+            attempts << QStringLiteral("(no login)");
+    }
+    return attempts;
+}
+
+// The statements of the record, each as "event | connection | text".
+QStringList statements()
+{
+    QStringList out;
+    for (const QStringList &line : TdsServer::records()) {
+        if (line.value(0) == QLatin1String("batch") || line.value(0) == QLatin1String("dropped"))
+            out << line.mid(0, 3).join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+// The whole record, a line per event.
+QString recordText()
+{
+    QStringList lines;
+    for (const QStringList &line : TdsServer::records())
+        lines << line.join(QLatin1Char('\t'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool recordHolds(const QString &text)
+{
+    for (const QStringList &line : TdsServer::records()) {
+        if (line.join(QLatin1Char('\t')).contains(text))
+            return true;
+    }
+    return false;
+}
+
+class SqlServerPathTest : public TempDriveTest
+{
+protected:
+    void TearDown() override
+    {
+        server.stop();
+        DbConnectionPool::closeAll();
+        DbSite::clearEmbedded();
+    }
+
+    void startServer(const QStringList &options)
+    {
+        QString error;
+        ASSERT_TRUE(server.start(options, &error)) << error.toStdString();
+    }
+
+    TdsServer server;
+};
+
+TEST_F(SqlServerPathTest, AStatementReachesTheDatabaseItsConnectionNamesAsWritten)
+{
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Counter#1")});
+    const QString update =
+        QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = 'A''1'");
+    AdoQuery query;
+    query.setConnectionString(
+        serverString(QStringLiteral("sa"), QStringLiteral("Counter#1"), QStringLiteral("RT_PRES")));
+    query.setSql(update);
+    ASSERT_TRUE(query.execute()) << query.lastError().toStdString();
+
+    const QList<QStringList> logins = TdsServer::records(QStringLiteral("login"));
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins.first().mid(2, 2),
+              (QStringList{QStringLiteral("user sa"), QStringLiteral("database RT_PRES")}));
+    EXPECT_EQ(logins.first().mid(7),
+              (QStringList{QStringLiteral("password matches"), QStringLiteral("accepted")}));
+    EXPECT_EQ(statements(), QStringList{QStringLiteral("batch | connection 1 | ") + update});
+    EXPECT_FALSE(recordHolds(QStringLiteral("Counter#1")));
+}
+
+TEST_F(SqlServerPathTest, ARefusedLoginFailsWithTheServersMessage)
+{
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Counter#1"), QStringLiteral("--refuse"),
+                 QStringLiteral("clerk")});
+    struct Case
+    {
+        const char *name;
+        QString user;
+        QString password;
+        QString check;
+    };
+    const Case cases[] = {
+        {"wrong password", QStringLiteral("sa"), QStringLiteral("Wrong#2"),
+         QStringLiteral("password differs")},
+        {"refused user", QStringLiteral("clerk"), QStringLiteral("Clerk#3"),
+         QStringLiteral("password not checked")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(StandinRecord::fileName(QStringLiteral("tds")));
+        AdoQuery query;
+        query.setConnectionString(serverString(c.user, c.password));
+        query.setSql(QStringLiteral("SELECT 1"));
+        EXPECT_FALSE(query.open());
+        EXPECT_TRUE(query.lastError().contains(QStringLiteral("Login failed for user '%1'.").arg(c.user)))
+            << query.lastError().toStdString();
+        EXPECT_FALSE(query.lastError().contains(c.password)) << query.lastError().toStdString();
+        EXPECT_EQ(loginAttempts(),
+                  QStringList{c.user + QStringLiteral(" | ") + c.check + QStringLiteral(" | refused")});
+        EXPECT_TRUE(statements().isEmpty());
+    }
+}
+
+TEST_F(SqlServerPathTest, ADroppedConnectionIsOpenedAnewByTheNextStatement)
+{
+    startServer({QStringLiteral("--drop-after"), QStringLiteral("1")});
+    const QString connection =
+        serverString(QStringLiteral("sa"), QStringLiteral("Counter#1"), QStringLiteral("RT_PRES"));
+    auto run = [&connection](const QString &sql) {
+        AdoQuery query;
+        query.setConnectionString(connection);
+        query.setSql(sql);
+        return query.execute();
+    };
+    const QString first = QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '2' WHERE PRESERIAL = '1'");
+    const QString lost = QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0' WHERE CFLAG = '3'");
+    const QString next = QStringLiteral("SELECT CFLAG FROM RT_PRES..CD_MONITOR");
+    EXPECT_TRUE(run(first));
+    EXPECT_FALSE(run(lost));
+    EXPECT_TRUE(run(next));
+    // The lost write is not sent again; the next statement logged in anew.
+    EXPECT_EQ(statements(),
+              (QStringList{QStringLiteral("batch | connection 1 | ") + first,
+                           QStringLiteral("dropped | connection 1 | ") + lost,
+                           QStringLiteral("batch | connection 2 | ") + next}));
+    EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 2);
+
+    // The server restarts (at another port, which the browser tells): the
+    // first statement finds its connection gone, the next reaches the new
+    // server.
+    server.stop();
+    startServer({});
+    EXPECT_FALSE(run(next));
+    EXPECT_TRUE(run(first));
+    EXPECT_EQ(statements().constLast(), QStringLiteral("batch | connection 1 | ") + first);
+}
+
+// The main program's start-up on a client PC of a SQL Server site whose
+// server is the stand-in.
+class SqlServerStartUpTest : public SqlServerPathTest
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(HostDrive::layOut(drive.root(), false, QDateTime::currentDateTime(), &error))
+            << error.toStdString();
+        IniFile hostIni(HostDrive::iniFile());
+        ASSERT_TRUE(hostIni.writeString(QStringLiteral("DATAPATH"), QStringLiteral("PATH"), kServer));
+        ASSERT_TRUE(hostIni.writeString(QStringLiteral("DATAPATH"), QStringLiteral("DBCONTYPE"),
+                                        QStringLiteral("SQLOLEDB.1;")));
+        // Two logins, with an empty slot between them.
+        writeLoginIni(
+            {QStringLiteral("[Login1]"), QStringLiteral("User=sa"), QStringLiteral("Password=First#1"),
+             QStringLiteral("[Login2]"), QStringLiteral("User="), QStringLiteral("Password=Unused#2"),
+             QStringLiteral("[Login3]"), QStringLiteral("User=clerk"), QStringLiteral("Password=Third#3"),
+             QStringLiteral("[CustomerDisplay]"), QStringLiteral("Password=Display#4")});
+        HostDir = HostDrive::hostFolder();
+        ProgramDir = HostDrive::programFolder();
+        DbConnString.clear();
+    }
+
+    void TearDown() override
+    {
+        ReleaseEnvironment();
+        LOGIN_CLASS.reset();
+        LoginShared = TLoginSharedRecord{};
+        SqlServerPathTest::TearDown();
+        DbConnString.clear();
+    }
+
+    void writeLoginIni(const QStringList &lines)
+    {
+        ASSERT_TRUE(drive.writeFile(
+            QStringLiteral("RT4400V6/Contents/TolvanePlus/Login.ini"),
+            CodePage::toWindows949(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    bool recordHoldsAPassword() const
+    {
+        for (const char *password : {"First#1", "Unused#2", "Third#3", "Display#4"}) {
+            if (recordHolds(QString::fromLatin1(password)))
+                return true;
+        }
+        return false;
+    }
+
+    ScriptedMessagePresenter messages;
+    FakeProcessTable processes;
+};
+
+TEST_F(SqlServerStartUpTest, LoginsAreTriedInOrderAndEveryRefusalEndsTheProgramWithItsMessage)
+{
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Other#9"), QStringLiteral("--refuse"),
+                 QStringLiteral("clerk")});
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_TRUE(app);
+    // A start-up that reached the message loop is ended there.
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(2);
+    });
+    stopper.start(50);
+
+    EXPECT_EQ(RunTolvanePlus(*app, {QStringLiteral("RUN")}), 1);
+
+    // Integrated security first (the driver, without Kerberos credentials,
+    // gives it up after the pre-login), then the slots in number order, the
+    // one without a user skipped.
+    EXPECT_EQ(loginAttempts(),
+              (QStringList{QStringLiteral("(no login)"), QStringLiteral("sa | password differs | refused"),
+                           QStringLiteral("clerk | password not checked | refused")}));
+    EXPECT_TRUE(statements().isEmpty());
+    ASSERT_EQ(messages.requests().size(), 1) << messages.texts().join('/').toStdString();
+    EXPECT_EQ(messages.requests().first().text,
+              QStringLiteral("\n데이터베이스에 연결할 수 없습니다.\r"
+                             "데이터베이스 서버와 로그인 설정을 확인한 뒤 다시 실행해주세요.\r"
+                             "프로그램을 종료합니다."));
+    EXPECT_FALSE(recordHoldsAPassword());
+}
+
+TEST_F(SqlServerStartUpTest, TheFirstLoginThatWorksAttachesEachDatabaseAndOpensTheMainConnection)
+{
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Other#9"), QStringLiteral("--password"),
+                 QStringLiteral("clerk=Third#3")});
+    LOGIN_CLASS = std::make_unique<TLOGIN_CLASS>();
+
+    EXPECT_TRUE(LOGIN_CLASS->isConnected());
+    EXPECT_EQ(LoginShared.User, QStringLiteral("clerk"));
+    EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join('/').toStdString();
+    const QStringList attempts = loginAttempts();
+    ASSERT_GE(attempts.size(), 3);
+    EXPECT_EQ(attempts.mid(0, 3),
+              (QStringList{QStringLiteral("(no login)"), QStringLiteral("sa | password differs | refused"),
+                           QStringLiteral("clerk | password matches | accepted")}));
+    // Every later login is the one that worked; the attach connections name
+    // each core database in order.
+    QStringList databases;
+    for (const QStringList &line : TdsServer::records(QStringLiteral("login")).mid(2)) {
+        EXPECT_EQ(line.value(2), QStringLiteral("user clerk")) << line.join('\t').toStdString();
+        if (line.value(3) != QLatin1String("database ") && line.value(3) != QLatin1String("database master"))
+            databases << line.value(3).mid(9);
+    }
+    EXPECT_EQ(databases, DbSite::coreDatabases());
+    const QStringList sent = statements();
+    const auto sentOne = [&sent](const QString &text) {
+        return std::any_of(sent.cbegin(), sent.cend(),
+                           [&text](const QString &s) { return s.endsWith(text); });
+    };
+    EXPECT_TRUE(sentOne(QStringLiteral("SELECT * FROM MASTER..SYSLOGINS WHERE NAME = 'clerk'")))
+        << sent.join('\n').toStdString();
+    EXPECT_TRUE(sentOne(QStringLiteral(" ALTER DATABASE [RT_EDIRECE] SET MULTI_USER ")))
+        << sent.join('\n').toStdString();
+    EXPECT_FALSE(recordHoldsAPassword());
+}
+
+// The display program itself, on the same site, started as the main program
+// starts it.
+TEST_F(SqlServerStartUpTest, ADisplayLogsInAsSaWithItsPasswordAndItsPollGoesOnAfterADrop)
+{
+    // The start-up reset and the pharmacy name are answered, the first poll
+    // finds its connection dropped.
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Display#4"), QStringLiteral("--drop-after"),
+                 QStringLiteral("2")});
+    QTemporaryDir dir;
+    // Run from a copy under a name of its own: a main program started by
+    // another test stops the first process whose name holds "Patronview".
+    const QString program = dir.filePath(QStringLiteral("display-under-test"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANE_BIN_DIR "/Patronview"), program));
+    QProcess display;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TOLVANE_VOICE"), QStringLiteral("off"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvane.*.debug=true;qt.qpa.*=false"));
+    display.setProcessEnvironment(env);
+    display.setProcessChannelMode(QProcess::MergedChannels);
+    display.start(program, {});
+    ASSERT_TRUE(display.waitForStarted());
+    const auto stop = qScopeGuard([&display] {
+        display.kill();
+        display.waitForFinished();
+        if (::testing::Test::HasFailure())
+            std::cerr << "the display's log:\n"
+                      << display.readAll().toStdString() << "the server's record:\n"
+                      << recordText().toStdString() << '\n';
+    });
+
+    // A statement after the dropped one, on a connection of its own.
+    ASSERT_TRUE(TdsServer::waitFor(
+        [](const QStringList &line) {
+            return (line.value(0) == QLatin1String("batch") || line.value(0) == QLatin1String("rpc"))
+                && line.value(1) != QLatin1String("connection 1");
+        },
+        30000))
+        << statements().join('\n').toStdString();
+    const QList<QStringList> logins = TdsServer::records(QStringLiteral("login"));
+    ASSERT_GE(logins.size(), 2);
+    for (const QStringList &line : logins)
+        EXPECT_EQ(line.mid(7), (QStringList{QStringLiteral("password matches"), QStringLiteral("accepted")}))
+            << line.join('\t').toStdString();
+    EXPECT_EQ(logins.first().value(2), QStringLiteral("user sa"));
+    const QList<QStringList> dropped = TdsServer::records(QStringLiteral("dropped"));
+    ASSERT_EQ(dropped.size(), 1);
+    // The poll's look for a change of the day is what was dropped.
+    EXPECT_TRUE(dropped.first().value(3).contains(QStringLiteral("FROM RT_PRES..CD_MONITOR")))
+        << dropped.first().join('\t').toStdString();
+    EXPECT_FALSE(recordHoldsAPassword());
+}
+
+} // namespace
