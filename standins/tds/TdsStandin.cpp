@@ -473,7 +473,9 @@ void TdsStandin::handleLogin(QTcpSocket *socket, Session &session, const QByteAr
     const QString user = field(40);
     const QString password = decodePassword(p, readU16(p, 44), readU16(p, 46));
     const QString application = field(48);
-    const QString server = field(52);
+    // The driver writes "host\instance" with a zero in place of the
+    // backslash; the record keeps the text a user writes.
+    const QString server = field(52).replace(QChar(0), QLatin1Char('\\'));
     const QString database = field(68);
 
     QString passwordCheck = QStringLiteral("password not checked");

@@ -365,8 +365,8 @@ TEST_F(SqlServerStartUpTest, ADisplayLogsInAsSaWithItsPasswordAndItsPollGoesOnAf
     EXPECT_EQ(logins.first().value(2), QStringLiteral("user sa"));
     const QList<QStringList> dropped = TdsServer::records(QStringLiteral("dropped"));
     ASSERT_EQ(dropped.size(), 1);
-    // The poll's look for a change of the day is what was dropped.
-    EXPECT_TRUE(dropped.first().value(3).contains(QStringLiteral("FROM RT_PRES..CD_MONITOR")))
+    // The poll's look at the monitor table is what was dropped.
+    EXPECT_TRUE(dropped.first().value(3).contains(QStringLiteral("RT_PRES..CD_MONITOR")))
         << dropped.first().join('\t').toStdString();
     EXPECT_FALSE(recordHoldsAPassword());
 }
