@@ -9,7 +9,6 @@
 #include "core/widgets/MemoryGrid.h"
 #include "panels/ResidentSex.h"
 #include "panels/Unit_Main_Detail.h"
-#include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
 
 #include <algorithm>
@@ -114,7 +113,8 @@ QStringList LabelPrint::sheetTexts(int printer, const Heading &heading, const QL
             const SheetLine &line = lines.at(i);
             text += joinFields({line.dose, line.times, line.days, line.kind, line.name});
         }
-        texts << text;
+        // A sheet closes with one more "‡" after its last line.
+        texts << text + kSeparator;
     }
     return texts;
 }
@@ -132,7 +132,7 @@ LabelPrint::LabelPrint(AdoQuery *query)
 {
 }
 
-LabelPrint::Heading LabelPrint::heading() const
+LabelPrint::Heading LabelPrint::heading()
 {
     Heading h;
     h.name = TSelectedInfo.PANAME;
@@ -145,10 +145,24 @@ LabelPrint::Heading LabelPrint::heading() const
     return h;
 }
 
+LabelPrint::DetailLine LabelPrint::detailLine()
+{
+    const MemoryGrid *grid = frm_Main_Detail->rlgrd1;
+    const int row = std::max(0, grid->currentRow());
+    using Detail = Tfrm_Main_Detail;
+    return {grid->cells(Detail::DrugCode, row), grid->cells(Detail::DrugName, row),
+            grid->cells(Detail::DrugDose, row), grid->cells(Detail::DrugTimes, row),
+            grid->cells(Detail::DrugDays, row), grid->cells(Detail::DrugInOut, row)};
+}
+
 void LabelPrint::run()
 {
     if (!m_query || TSelectedInfo.PRESERIAL.isEmpty() || !frm_Main_Detail || frm_Main_Detail->rlgrd1->rowCount() < 1)
         return;
+    m_serial = TSelectedInfo.PRESERIAL;
+    m_heading = heading();
+    m_line = detailLine();
+    const QString activePanel = ActivePanelName;
 
     const TLabelProfile &first = TLabelSetting.Profile[0];
     const TLabelProfile &second = TLabelSetting.Profile[1];
@@ -174,7 +188,7 @@ void LabelPrint::run()
 
     const int kind = kinds[printer - 1];
     const TLabelProfile &profile = TLabelSetting.Profile[printer - 1];
-    if (isSingleDrugPaper(kind) && ActivePanelName == kListPanel) {
+    if (isSingleDrugPaper(kind) && activePanel == kListPanel) {
         failed("출력할 약품을 선택해주세요.");
         return;
     }
@@ -187,7 +201,7 @@ void LabelPrint::run()
             printGroups(printer, profile);
         return;
     }
-    if (ActivePanelName == kDetailPanel)
+    if (activePanel == kDetailPanel)
         printSingleDrug(printer);
 }
 
@@ -211,10 +225,10 @@ void LabelPrint::printGroups(int printer, const TLabelProfile &profile)
     if (sql.isEmpty())
         return;
     m_query->clearBindings();
-    m_query->bindValue(LabelStatements::serialParameter(), TSelectedInfo.PRESERIAL);
+    m_query->bindValue(LabelStatements::serialParameter(), m_serial);
     if (!QueryOpen(m_query, sql))
         return;
-    const Heading h = heading();
+    const Heading &h = m_heading;
     QList<Group> groups;
     for (int r = 0; r < m_query->recordCount(); ++r) {
         Group g;
@@ -241,7 +255,7 @@ void LabelPrint::printGroups(int printer, const TLabelProfile &profile)
 void LabelPrint::printSheets(int printer, bool nineLines)
 {
     m_query->clearBindings();
-    m_query->bindValue(LabelStatements::serialParameter(), TSelectedInfo.PRESERIAL);
+    m_query->bindValue(LabelStatements::serialParameter(), m_serial);
     if (!QueryOpen(m_query, LabelStatements::sheetLines()))
         return;
     QList<SheetLine> lines;
@@ -250,7 +264,7 @@ void LabelPrint::printSheets(int printer, bool nineLines)
                            numberOf(m_query, r, "DAYS"), textOf(m_query, r, "INOUT_GUBUN"),
                            textOf(m_query, r, "ETCNAME")};
     }
-    for (const QString &text : sheetTexts(printer, heading(), lines, nineLines)) {
+    for (const QString &text : sheetTexts(printer, m_heading, lines, nineLines)) {
         if (!print(text))
             return;
     }
@@ -258,15 +272,12 @@ void LabelPrint::printSheets(int printer, bool nineLines)
 
 void LabelPrint::printSingleDrug(int printer)
 {
-    const MemoryGrid *grid = frm_Main_Detail->rlgrd1;
-    const int row = std::max(0, grid->currentRow());
-    using Detail = Tfrm_Main_Detail;
-    const QString shownName = grid->cells(Detail::DrugName, row);
+    const QString &shownName = m_line.name;
     if (shownName.trimmed().isEmpty()) {
         failed("출력할 내용이 없습니다.");
         return;
     }
-    const QString code = grid->cells(Detail::DrugCode, row).trimmed();
+    const QString code = m_line.code.trimmed();
 
     m_query->clearBindings();
     m_query->bindValue(LabelStatements::drugParameter(), code);
@@ -288,17 +299,17 @@ void LabelPrint::printSingleDrug(int printer)
     }
 
     SingleDrug drug;
-    drug.customer = frm_Main_List ? frm_Main_List->currentRow().PANAME : TSelectedInfo.PANAME;
+    drug.customer = m_heading.name;
     drug.name = shownName;
-    drug.dose = NumberStrToFloat(grid->cells(Detail::DrugDose, row));
-    drug.times = NumberStrToFloat(grid->cells(Detail::DrugTimes, row));
-    drug.days = NumberStrToFloat(grid->cells(Detail::DrugDays, row));
-    drug.inOut = grid->cells(Detail::DrugInOut, row);
+    drug.dose = NumberStrToFloat(m_line.dose);
+    drug.times = NumberStrToFloat(m_line.times);
+    drug.days = NumberStrToFloat(m_line.days);
+    drug.inOut = m_line.inOut;
     drug.strength = m_query->fieldByName(QStringLiteral("LB_DAN")).asString();
     drug.storage = m_query->fieldByName(QStringLiteral("LB_SAVE")).asString();
     drug.effect = m_query->fieldByName(QStringLiteral("LB_EFFCT")).asString();
     drug.pharmacy = TPharmSetting.NAME;
-    drug.indate = TSelectedInfo.INDATE;
+    drug.indate = m_heading.indate;
     print(singleDrugText(printer, drug));
 }
 

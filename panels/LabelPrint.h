@@ -16,8 +16,9 @@ class AdoQuery;
 //
 // It reads the selection (TSelectedInfo), the panel the user clicked last
 // (ActivePanelName), the two label-printer profiles (TLabelSetting), the
-// pharmacy's name and telephone, the detail panel's drug grid and the
-// prescription list's current row.
+// pharmacy's name and telephone and the detail panel's current drug line,
+// all when the print starts, before the printer choice: the labels are of
+// the prescription the user had loaded, whatever the list's highlighted row.
 class LabelPrint
 {
 public:
@@ -84,7 +85,8 @@ public:
                              const QString &byUsage);
     // The sheets of the lines: one text for all of them (nineLines false),
     // or one per nine lines; none without lines. The count field is the
-    // number of all lines.
+    // number of all lines; each sheet ends with a closing "‡" after the
+    // last line's fields.
     static QStringList sheetTexts(int printer, const Heading &heading, const QList<SheetLine> &lines,
                                   bool nineLines);
     static QString singleDrugText(int printer, const SingleDrug &drug);
@@ -98,7 +100,19 @@ public:
     void run();
 
 private:
-    Heading heading() const;
+    // The detail's current drug line, as the grid shows it.
+    struct DetailLine
+    {
+        QString code;
+        QString name;
+        QString dose;
+        QString times;
+        QString days;
+        QString inOut;
+    };
+
+    static Heading heading();
+    static DetailLine detailLine();
     void printGroups(int printer, const TLabelProfile &profile);
     void printSheets(int printer, bool nineLines);
     void printSingleDrug(int printer);
@@ -107,6 +121,10 @@ private:
     bool print(const QString &text);
 
     AdoQuery *m_query;
+    // What the print acts on, taken when it starts.
+    QString m_serial;
+    Heading m_heading;
+    DetailLine m_line;
 };
 
 // The label print on the action bar's query (the action bar's label button).

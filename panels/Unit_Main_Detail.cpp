@@ -309,7 +309,14 @@ void Tfrm_Main_Detail::setPaneSize(int size)
 
 void Tfrm_Main_Detail::LoadDrugLines()
 {
+    // The prescription it shows, loaded again (the list's refresh): the
+    // drug line the user chose stays the current one.
+    const bool again = !m_linesSerial.isEmpty() && m_linesSerial == TSelectedInfo.PRESERIAL;
+    const int chosenRow = rlgrd1->currentRow();
+    const QString chosenLine = again && chosenRow >= 0 ? rlgrd1->cells(DrugNo, chosenRow) : QString();
+    const int chosenColumn = std::max(0, rlgrd1->currentColumn());
     rlgrd1->clearRows();
+    m_linesSerial = TSelectedInfo.PRESERIAL;
     if (TSelectedInfo.PRESERIAL.isEmpty())
         return;
     ADOQT->clearBindings();
@@ -333,11 +340,31 @@ void Tfrm_Main_Detail::LoadDrugLines()
         rlgrd1->setCells(DrugRepeated, r, QString());
         rlgrd1->setCells(DrugPlace, r, textOf(ADOQT, r, "CD_NM_SALE"));
     }
+    for (int r = 0; !chosenLine.isEmpty() && r < rows; ++r) {
+        if (rlgrd1->cells(DrugNo, r) == chosenLine) {
+            rlgrd1->setCurrentCell(r, chosenColumn);
+            return;
+        }
+    }
     rlgrd1->setCurrentCell(0, 0);
 }
 
 void Tfrm_Main_Detail::LoadHistoryList()
 {
+    loadHistoryList(true);
+}
+
+void Tfrm_Main_Detail::loadHistoryList(bool keepChoice)
+{
+    // The same prescription loaded again keeps the earlier prescription the
+    // user chose while it is still listed; the count box's choice lists
+    // anew from the newest.
+    const int chosenItem = cbb1->currentIndex();
+    const QString kept = keepChoice && chosenItem >= 0 && chosenItem < HistorySlots
+            && m_historyOf == qMakePair(TSelectedInfo.PRESERIAL, TSelectedInfo.CUSCODE)
+        ? HistorySerials.at(chosenItem)
+        : QString();
+    m_historyOf = qMakePair(TSelectedInfo.PRESERIAL, TSelectedInfo.CUSCODE);
     cbb1->clear();
     rlgrd2->clearRows();
     // The marks of the drug lines go with the lines they were compared to.
@@ -359,7 +386,7 @@ void Tfrm_Main_Detail::LoadHistoryList()
                       + textOf(ADOQT, r, "ORDERNAME"));
         HistorySerials[r] = textOf(ADOQT, r, "PRESERIAL");
     }
-    cbb1->setCurrentIndex(0);
+    cbb1->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, int(HistorySerials.mid(0, rows).indexOf(kept))));
     LoadHistoryDrugs();
 }
 
@@ -454,7 +481,7 @@ void Tfrm_Main_Detail::LoadTotals()
 
 void Tfrm_Main_Detail::cbb2CloseUp()
 {
-    LoadHistoryList();
+    loadHistoryList(false);
 }
 
 void Tfrm_Main_Detail::cbb1CloseUp()

@@ -2,6 +2,7 @@
 
 #include "panels/DockedPanel.h"
 
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ class QSplitter;
 // of days that changed lavender. The list loads it at every selection
 // (LoadDrugLines, LoadHistoryList, LoadTotals, in this order); a click on
 // the drug grid makes it the panel the label print takes its drug from.
+// Loading the prescription it shows again (the list's refresh) keeps the
+// drug line and the earlier prescription the user chose.
 class Tfrm_Main_Detail : public DockedPanel
 {
     Q_OBJECT
@@ -65,10 +68,12 @@ public:
     Tfrm_Main_Detail();
     ~Tfrm_Main_Detail() override;
 
-    // The current prescription's drug lines into rlgrd1.
+    // The current prescription's drug lines into rlgrd1, the first current;
+    // for the prescription it shows already, the line that was current.
     void LoadDrugLines();
     // The customer's earlier prescriptions into cbb1 (as many as cbb2 says),
-    // then the drug lines of the newest.
+    // then the drug lines of the newest; for the prescription and customer
+    // it shows already, of the one that was chosen while it is listed.
     void LoadHistoryList();
     // The drug lines of the prescription chosen in cbb1 into rlgrd2, then the
     // repeat marks.
@@ -124,10 +129,17 @@ protected:
 
 private:
     void createControls();
+    // LoadHistoryList; keepChoice false always starts from the newest.
+    void loadHistoryList(bool keepChoice);
     void applyScreenMode();
     void showClosePictures();
     void styleDrugCell(int column, int row, GridCellStyle &style) const;
     void stylePastCell(int column, int row, GridCellStyle &style) const;
+
+    // The prescription whose drug lines rlgrd1 holds, and the prescription
+    // and customer whose history cbb1 lists.
+    QString m_linesSerial;
+    QPair<QString, QString> m_historyOf;
 };
 
 // The detail panel of the program; null until it is first opened.

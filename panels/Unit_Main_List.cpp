@@ -257,22 +257,33 @@ void Tfrm_Main_List::RefreshList(const QString &Order, const QString &CusCode)
     ADOQM->bindValue(PrescriptionListStatement::toDateParameter(), d2);
     ADOQM->bindValue(PrescriptionListStatement::customerParameter(), CusCode);
     QueryOpen(ADOQM, sql);
-    if (!TSelectedInfo.PRESERIAL.isEmpty())
-        ADOQM->locate(QStringLiteral("PRESERIAL"), TSelectedInfo.PRESERIAL, AdoQuery::LocateOption::PartialKey);
+    const QString selected = TSelectedInfo.PRESERIAL;
+    if (!selected.isEmpty())
+        ADOQM->locate(QStringLiteral("PRESERIAL"), selected, AdoQuery::LocateOption::PartialKey);
     grp1->setTitle(kTitle + QStringLiteral("(") + FormatFloat(QStringLiteral("#,##0.##"), ADOQM->recordCount())
                    + QStringLiteral("건) "));
-    LoadSelectedPrescription();
+    // The same prescription again (a poll, a payment, a sort): the user goes
+    // on where they were, in the detail's drug line as much as in the list.
+    loadSelection(!selected.isEmpty() && currentRow().PRESERIAL == selected);
 }
 
 void Tfrm_Main_List::LoadSelectedPrescription()
 {
+    loadSelection(false);
+}
+
+void Tfrm_Main_List::loadSelection(bool keepActivePanel)
+{
+    const QString activePanel = ActivePanelName;
     ClearSelectedInfo();
-    ActivePanelName = QStringLiteral("frm_Main_List");
+    m_selectedRow = {};
+    ActivePanelName = keepActivePanel ? activePanel : QStringLiteral("frm_Main_List");
     PregnancyCautionFlag = false;
     if (ADOQM->recordCount() == 0)
         return;
 
     const PrescriptionListRow row = currentRow();
+    m_selectedRow = row;
     TSelectedInfo.PRESERIAL = row.PRESERIAL;
     TSelectedInfo.CUSCODE = row.CUSCODE;
     TSelectedInfo.INDATE = OnlyNumberStr(row.INDATE);

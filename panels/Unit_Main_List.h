@@ -42,8 +42,13 @@ public:
     // The monitor table's change test for today.
     bool MonitorChanged();
 
-    // The current row of ADOQM; empty texts and zeros without rows.
+    // The current row of ADOQM; empty texts and zeros without rows. The
+    // arrow keys move it without loading it.
     PrescriptionListRow currentRow() const;
+    // The row last loaded into TSelectedInfo, as it was read then: what the
+    // other panels show and what acts on the selection reads. Empty while
+    // nothing is selected.
+    const PrescriptionListRow &selectedRow() const { return m_selectedRow; }
 
     // The controls, by the names the other units know them by.
     QGroupBox *grp1 = nullptr;
@@ -72,6 +77,11 @@ protected:
 private:
     void createControls();
     QString orderClause(const QString &Order);
+    // LoadSelectedPrescription; a refresh that selects the prescription it
+    // had again keeps the panel the user last clicked.
+    void loadSelection(bool keepActivePanel);
+
+    PrescriptionListRow m_selectedRow;
 };
 
 // The list panel of the program; null until it is first opened.

@@ -271,7 +271,9 @@ void Tfrm_Button::btn5Click()
 {
     if (!hasSelection())
         return;
-    const QString ocr = frm_Main_List ? frm_Main_List->currentRow().OCR : QString();
+    // The loaded prescription's entry kind: the list's highlighted row may
+    // have been moved by the arrow keys without loading.
+    const QString ocr = frm_Main_List ? frm_Main_List->selectedRow().OCR : QString();
     if (ocr == QLatin1String("3")) {
         if (ActionBarLinks.FormOpen_ImageView)
             ActionBarLinks.FormOpen_ImageView();

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPointer<Tfrm_Main_Sub> frm_Main_Sub;
 
 namespace {
@@ -240,8 +242,15 @@ void Tfrm_Main_Sub::takePictures(GlowButton *button, const GlowButton *from)
 
 void Tfrm_Main_Sub::clearMemos()
 {
-    mmo_Cus1->clear();
-    mmo_Cus2->clear();
+    for (QPlainTextEdit *memo : {mmo_Cus1, mmo_Cus2}) {
+        memo->clear();
+        memo->document()->setModified(false);
+    }
+}
+
+bool Tfrm_Main_Sub::memosTyped() const
+{
+    return mmo_Cus1->document()->isModified() || mmo_Cus2->document()->isModified();
 }
 
 void Tfrm_Main_Sub::setMemosReadOnly(bool readOnly)
@@ -267,15 +276,33 @@ bool Tfrm_Main_Sub::loadNotes(const QString &sql, const QString &parameter, cons
     qry1->bindValue(parameter, key);
     if (!QueryOpen(qry1, sql))
         return qry1->isActive(); // read, without a row
-    for (const auto &[edit, column] : fields)
+    for (const auto &[edit, column] : fields) {
+        // Typed and not saved yet: the user's text stays.
+        if (edit->isModified())
+            continue;
         edit->setText(qry1->fieldByName(QLatin1String(column)).asString());
+        edit->setToolTip(edit->text());
+        // A long note is shown from its beginning.
+        edit->setCursorPosition(0);
+    }
     return true;
 }
 
 void Tfrm_Main_Sub::LoadCustomerNotes()
 {
+    // The prescription it shows, selected again by a refresh of the list:
+    // nothing the user typed and has not saved is replaced, and a memo being
+    // added stays in the making.
+    if (!m_preserial.isEmpty() && m_preserial == TSelectedInfo.PRESERIAL
+        && m_cuscode == TSelectedInfo.CUSCODE) {
+        readNotes();
+        if (!FAdding && !memosTyped())
+            loadMemoList(cbb_CusMemo->currentIndex() >= 0 ? cbb_CusMemo->currentText() : QString());
+        return;
+    }
     for (QLineEdit *edit : {edt_Cus1, edt_Cus2, edt_Cus3, edt_Cus4}) {
         edit->clear();
+        edit->setModified(false);
         edit->setToolTip(QString());
     }
     for (GlowButton *button : {btn_Cus1, btn_Cus2, btn_Cus3, btn_Cus4, btn_Cus5, btn_Cus6, btn_Cus7})
@@ -293,24 +320,24 @@ void Tfrm_Main_Sub::LoadCustomerNotes()
         return;
     m_preserial = TSelectedInfo.PRESERIAL;
     m_cuscode = TSelectedInfo.CUSCODE;
+    readNotes();
+    LoadMemoList();
+}
 
+void Tfrm_Main_Sub::readNotes()
+{
     // A note that could not be read is not offered for saving: a save
-    // would overwrite what the host holds with the empty edit.
+    // would overwrite what the host holds with the empty edit. A read that
+    // fails again leaves what an earlier read offered.
     const bool prescriptionRead =
         loadNotes(CustomerNotes::prescriptionNotes(), CustomerNotes::serialParameter(), m_preserial,
                   {{edt_Cus3, "CAN_MEMO"}, {edt_Cus4, "EDI_MEMO"}});
     const bool customerRead = loadNotes(CustomerNotes::customerNotes(), CustomerNotes::customerParameter(),
                                         m_cuscode, {{edt_Cus1, "CUSETC"}, {edt_Cus2, "PHONE"}});
-    btn_Cus1->setEnabled(customerRead);
-    btn_Cus2->setEnabled(customerRead);
-    btn_Cus3->setEnabled(prescriptionRead);
-    btn_Cus4->setEnabled(prescriptionRead);
-    for (QLineEdit *edit : {edt_Cus1, edt_Cus2, edt_Cus3, edt_Cus4}) {
-        edit->setToolTip(edit->text());
-        // A long note is shown from its beginning.
-        edit->setCursorPosition(0);
-    }
-    LoadMemoList();
+    for (GlowButton *button : {btn_Cus1, btn_Cus2})
+        button->setEnabled(button->isEnabled() || customerRead);
+    for (GlowButton *button : {btn_Cus3, btn_Cus4})
+        button->setEnabled(button->isEnabled() || prescriptionRead);
 }
 
 void Tfrm_Main_Sub::btn_CusSaveClick(Note Note)
@@ -335,12 +362,18 @@ void Tfrm_Main_Sub::btn_CusSaveClick(Note Note)
         tell(customer ? kNoCustomer : kNoPrescription);
         return;
     }
+    edit->setModified(false);
     edit->setToolTip(edit->text());
 }
 
 // ---------------------------------------------------------------- memo pad
 
 void Tfrm_Main_Sub::LoadMemoList()
+{
+    loadMemoList(QString());
+}
+
+void Tfrm_Main_Sub::loadMemoList(const QString &keep)
 {
     if (m_preserial.isEmpty() || m_cuscode.isEmpty())
         return;
@@ -366,14 +399,14 @@ void Tfrm_Main_Sub::LoadMemoList()
     btn_Cus6->setEnabled(true);
     btn_Cus7->setEnabled(true);
     setMemosReadOnly(false);
-    cbb_CusMemo->setCurrentIndex(0);
+    cbb_CusMemo->setCurrentIndex(std::max(0, keep.isEmpty() ? 0 : cbb_CusMemo->findText(keep)));
     ShowMemo();
 }
 
-void Tfrm_Main_Sub::bindMemoEntry(const QString &entry)
+void Tfrm_Main_Sub::bindMemoEntry(const QString &cuscode, const QString &entry)
 {
     qry1->clearBindings();
-    qry1->bindValue(CustomerNotes::customerParameter(), m_cuscode);
+    qry1->bindValue(CustomerNotes::customerParameter(), cuscode);
     qry1->bindValue(CustomerNotes::dateParameter(), CustomerNotes::entryDate(entry));
     qry1->bindValue(CustomerNotes::codeParameter(), CustomerNotes::entryCode(entry));
 }
@@ -383,10 +416,12 @@ void Tfrm_Main_Sub::ShowMemo()
     clearMemos();
     if (cbb_CusMemo->currentIndex() < 0 || m_cuscode.isEmpty())
         return;
-    bindMemoEntry(cbb_CusMemo->currentText());
+    bindMemoEntry(m_cuscode, cbb_CusMemo->currentText());
     if (QueryOpen(qry1, CustomerNotes::memo())) {
         mmo_Cus1->setPlainText(qry1->fieldByName(QStringLiteral("MEMO_TITLE")).asString());
         mmo_Cus2->setPlainText(qry1->fieldByName(QStringLiteral("MEMO_ITEM")).asString());
+        for (QPlainTextEdit *memo : {mmo_Cus1, mmo_Cus2})
+            memo->document()->setModified(false);
     }
     mmo_Cus2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
@@ -422,11 +457,14 @@ void Tfrm_Main_Sub::btn_Cus6Click()
         LoadMemoList();
         return;
     }
+    // The memo and customer of the press: the question waits on the user,
+    // and what the panel shows may be loaded again meanwhile.
+    const QString cuscode = m_cuscode;
+    const QString entry = cbb_CusMemo->currentIndex() >= 0 ? cbb_CusMemo->currentText() : QString();
     if (!confirmed("메모장을 수정하시겠습니까?", MessageRequest::Icon::None))
         return;
-    const QString entry = cbb_CusMemo->currentIndex() >= 0 ? cbb_CusMemo->currentText() : QString();
     const CustomerNotes::Write written =
-        CustomerNotes::changeMemo(qry1, m_cuscode, CustomerNotes::entryDate(entry),
+        CustomerNotes::changeMemo(qry1, cuscode, CustomerNotes::entryDate(entry),
                                   CustomerNotes::entryCode(entry), today(), title, item);
     if (written == CustomerNotes::Write::NoMemo) {
         tell(kMemoGone);
@@ -451,9 +489,12 @@ void Tfrm_Main_Sub::btn_Cus7Click()
     }
     if (cbb_CusMemo->currentIndex() < 0)
         return;
+    // As for a change: the memo and customer of the press.
+    const QString cuscode = m_cuscode;
+    const QString entry = cbb_CusMemo->currentText();
     if (!confirmed("고객메모를 삭제하시겠습니까?", MessageRequest::Icon::Question))
         return;
-    bindMemoEntry(cbb_CusMemo->currentText());
+    bindMemoEntry(cuscode, entry);
     if (!QueryExec(qry1, CustomerNotes::deleteMemo()))
         tell(kMemoDeleteFailed);
     clearMemos();

@@ -24,6 +24,10 @@ class QPlainTextEdit;
 //
 // What the user typed is never dropped by a save: a save or memo write that
 // fails, or finds no row to write, says so and leaves the text where it is.
+// Nor by a reload of the prescription the panel shows (the list's refresh
+// selecting it again): a note typed and not saved keeps its text, a memo
+// being added or changed stays as typed; only another prescription loads
+// the panel anew.
 class Tfrm_Main_Sub : public DockedPanel
 {
     Q_OBJECT
@@ -34,6 +38,9 @@ public:
 
     // Fills the panel for the current selection (TSelectedInfo); empty,
     // with every button disabled, without a prescription and a customer.
+    // The prescription and customer it shows already: the stored notes
+    // replace only those the user has not typed in, and the memo pad, unless
+    // a memo is being added or typed in, is listed again with its entry.
     void LoadCustomerNotes();
     // The customer's memos into the list, newest first, the newest shown;
     // back to browsing.
@@ -80,6 +87,12 @@ protected:
 private:
     void createControls();
     void clearMemos();
+    // Whether the user typed in either memo since it was filled.
+    bool memosTyped() const;
+    // Reads the four notes, passing over the edits typed in.
+    void readNotes();
+    // LoadMemoList, showing the entry keep when it is still listed.
+    void loadMemoList(const QString &keep);
     void setMemosReadOnly(bool readOnly);
     // Back to browsing: the add button on, the change and delete pictures.
     void endAdding();
@@ -91,7 +104,7 @@ private:
     static void takePictures(GlowButton *button, const GlowButton *from);
     // Binds the customer and the date and code of a memo pad entry, as the
     // statements of one memo take them.
-    void bindMemoEntry(const QString &entry);
+    void bindMemoEntry(const QString &cuscode, const QString &entry);
 
     bool FAdding = false;
     // The prescription and customer the panel shows; its saves write there.

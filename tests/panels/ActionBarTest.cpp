@@ -11,6 +11,7 @@
 #include "core/host/MonitorTable.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Tag.h"
+#include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
@@ -419,11 +420,20 @@ TEST_F(ActionBarTest, TheImageButtonFollowsTheListOnlyOnceTheViewerIsLinked)
     ASSERT_TRUE(actionBar->btn5->isEnabled());
     QTest::mouseClick(actionBar->btn5, Qt::LeftButton);
     EXPECT_EQ(opened, 1);
+    // The arrow keys light another row without loading it: the button acts
+    // on the scanned prescription the user loaded.
+    frm_Main_List->rldbgrd1->setFocus();
+    QTest::keyClick(frm_Main_List->rldbgrd1, Qt::Key_Down);
+    ASSERT_NE(frm_Main_List->currentRow().PRESERIAL, kFirst);
+    ASSERT_EQ(TSelectedInfo.PRESERIAL, kFirst);
+    QTest::mouseClick(actionBar->btn5, Qt::LeftButton);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(messages.requests().isEmpty());
 
     select(QStringLiteral("20260315000004"));
     EXPECT_FALSE(actionBar->btn5->isEnabled());
     actionBar->btn5Click();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened, 2);
     ASSERT_EQ(messages.requests().size(), 1);
     EXPECT_EQ(messages.requests().first().text, "OCR 처방전 스캐너로 입력된 처방전이 아닙니다.");
     EXPECT_EQ(messages.requests().first().icon, 3);

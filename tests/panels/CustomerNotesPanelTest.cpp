@@ -332,6 +332,95 @@ TEST_F(CustomerNotesPanelTest, TheMemoPadBrowsesChangesAddsAndDeletes)
     EXPECT_TRUE(namedForScreenReaders(p));
 }
 
+// The list's refresh loads the prescription the panel shows again: what was
+// typed and not saved stays, the rest is read anew; a memo being added, or
+// typed in, stays as it is. Another prescription loads everything anew.
+TEST_F(CustomerNotesPanelTest, ALoadOfTheShownPrescriptionKeepsWhatWasTypedAndTheMemoInTheMaking)
+{
+    Sub *p = frm_Main_Sub;
+    memo("20260301", "00001", "지난달", "혈압약 상담");
+    memo("20260315", "00001", "오늘", "첫 줄");
+    select(kSerial, QStringLiteral("C1"));
+    type(p->edt_Cus1, QStringLiteral("새 특이사항"));
+    type(p->edt_Cus3, QStringLiteral("물약 따로"));
+    chooseEntry(1);
+    // Meanwhile another PC stores the phone number and the claim note.
+    exec("UPDATE RT_BASE.CD_PERSON SET PHONE = '010-9999-0000' WHERE CUSCODE = 'C1'");
+    exec("UPDATE RT_PRES.PS_SUB_BOJO SET EDI_MEMO = '다른 PC' WHERE PRESERIAL = '20260315000001'");
+
+    select(kSerial, QStringLiteral("C1"));
+    EXPECT_EQ(p->edt_Cus1->text(), "새 특이사항");
+    EXPECT_EQ(p->edt_Cus3->text(), "물약 따로");
+    EXPECT_EQ(p->edt_Cus2->text(), "010-9999-0000");
+    EXPECT_EQ(p->edt_Cus4->text(), "다른 PC");
+    EXPECT_EQ(p->edt_Cus4->toolTip(), "다른 PC");
+    EXPECT_EQ(p->cbb_CusMemo->currentIndex(), 1) << "the memo chosen stays chosen";
+    EXPECT_EQ(p->mmo_Cus1->toPlainText(), "지난달");
+    EXPECT_EQ(enabledButtons(), "1234567");
+
+    // Saved, the note takes the stored text again at the next load.
+    click(p->btn_Cus1);
+    EXPECT_EQ(scalar("SELECT CUSETC FROM RT_BASE.CD_PERSON WHERE CUSCODE = 'C1'"), "새 특이사항");
+    exec("UPDATE RT_BASE.CD_PERSON SET CUSETC = '다른 PC 특이사항' WHERE CUSCODE = 'C1'");
+    select(kSerial, QStringLiteral("C1"));
+    EXPECT_EQ(p->edt_Cus1->text(), "다른 PC 특이사항");
+
+    // A memo typed in while browsing, and one being added, stay as typed.
+    type(p->mmo_Cus2, QStringLiteral("혈압약 저녁 복용"));
+    memo("20260315", "00002", "다른 PC 메모", "");
+    select(kSerial, QStringLiteral("C1"));
+    EXPECT_EQ(p->mmo_Cus2->toPlainText(), "혈압약 저녁 복용");
+    EXPECT_EQ(entries().size(), 2);
+    click(p->btn_Cus5);
+    type(p->mmo_Cus1, QStringLiteral("추가 중"));
+    select(kSerial, QStringLiteral("C1"));
+    EXPECT_TRUE(p->isAdding());
+    EXPECT_EQ(p->mmo_Cus1->toPlainText(), "추가 중");
+    EXPECT_EQ(p->btn_Cus6->accessibleName(), "등록");
+    click(p->btn_Cus6);
+    EXPECT_EQ(entries(),
+              (QStringList{"20260315_00003", "20260315_00002", "20260315_00001", "20260301_00001"}));
+    EXPECT_EQ(p->mmo_Cus1->toPlainText(), "추가 중");
+
+    // Another prescription loads the panel anew.
+    type(p->edt_Cus1, QStringLiteral("버릴 글"));
+    click(p->btn_Cus5);
+    select(kNoSub, QStringLiteral("C1"));
+    EXPECT_EQ(p->edt_Cus1->text(), "다른 PC 특이사항");
+    EXPECT_FALSE(p->isAdding());
+    EXPECT_EQ(p->cbb_CusMemo->currentIndex(), 0);
+}
+
+// A memo's change and delete take the memo and customer of the button's
+// press: whatever the panel loads while the question waits (here the memo
+// pad listed anew, which shows the newest), "Yes" acts on the memo chosen.
+TEST_F(CustomerNotesPanelTest, AMemoChangeOrDeleteActsOnTheMemoChosenAtThePress)
+{
+    Sub *p = frm_Main_Sub;
+    memo("20260301", "00001", "지난달", "혈압약 상담");
+    memo("20260310", "00001", "지난주", "위장약");
+    memo("20260315", "00001", "오늘", "첫 줄");
+    select(kSerial, QStringLiteral("C1"));
+    messages.setOnPresent([p](const MessageRequest &) { p->LoadMemoList(); });
+
+    chooseEntry(2);
+    type(p->mmo_Cus2, QStringLiteral("혈압약 아침 복용"));
+    messages.queueAnswers({1});
+    click(p->btn_Cus6);
+    EXPECT_EQ(storedMemos(),
+              (QStringList{"20260315_00002 지난달/혈압약 아침 복용", "20260315_00001 오늘/첫 줄",
+                           "20260310_00001 지난주/위장약"}));
+
+    const int last = int(entries().indexOf(QStringLiteral("20260310_00001")));
+    ASSERT_GE(last, 0);
+    chooseEntry(last);
+    messages.queueAnswers({1});
+    click(p->btn_Cus7);
+    EXPECT_EQ(storedMemos(),
+              (QStringList{"20260315_00002 지난달/혈압약 아침 복용", "20260315_00001 오늘/첫 줄"}));
+    messages.setOnPresent({});
+}
+
 TEST_F(CustomerNotesPanelTest, TheSearchListsCustomersByPartOfTheirNameAndReturnsTheChosenCode)
 {
     rows().exec(QStringLiteral(

@@ -173,10 +173,12 @@ TEST_F(LabelPrintTest, EachModeSendsItsTextsWithTheFieldsInOrder)
     paper({"1", "1", "0", "1"});
     ASSERT_EQ(print().size(), 1);
 
-    // The sheet paper: the header, then five fields a line in line order.
-    const QString sheet = "Label1|7|김하나|" + age() + "|여|새솔약국|02-123-4567|20260315"
-                          "|1|3|7|내복약|아세펜정500mg|1|3|5|내복약|록소펜정60mg|2|3|5|내복약|레바미정100mg"
-                          "|5.5|3|4|시럽|코푸시럽|0.5|2|14|내복약|위장정||||외용약|베타손크림||||외용약|무피연고";
+    // The sheet paper: the header, then five fields a line in line order,
+    // closed by one more "‡" (recorded as an empty last field).
+    const QString sheet = "Label1|7|김하나|" + age()
+        + "|여|새솔약국|02-123-4567|20260315"
+          "|1|3|7|내복약|아세펜정500mg|1|3|5|내복약|록소펜정60mg|2|3|5|내복약|레바미정100mg"
+          "|5.5|3|4|시럽|코푸시럽|0.5|2|14|내복약|위장정||||외용약|베타손크림||||외용약|무피연고|";
     paper({"1", "6", "0", "1"});
     EXPECT_EQ(print(), QStringList{"printed|" + sheet});
     paper({"1", "6", "0", "0"});
@@ -216,11 +218,13 @@ TEST_F(LabelPrintTest, SheetsOfNineLinesBreakAfterEveryNinthLine)
         int firstDays = 1;
         for (const QString &text : print()) {
             const QStringList fields = text.split(u'|');
-            // The answer, the header of eight fields, five fields a line.
-            ASSERT_EQ((fields.size() - 9) % 5, 0) << text.toStdString();
+            // The answer, the header of eight fields, five fields a line and
+            // the closing "‡" of every sheet.
+            ASSERT_EQ((fields.size() - 10) % 5, 0) << text.toStdString();
+            EXPECT_EQ(fields.last(), "") << "closed: " << text.toStdString();
             EXPECT_EQ(fields.at(2), QString::number(c.lines)) << "the count is of all lines";
             EXPECT_EQ(fields.at(11), QString::number(firstDays)) << "lines follow on in order";
-            sheets << int(fields.size() - 9) / 5;
+            sheets << int(fields.size() - 10) / 5;
             firstDays += sheets.last();
         }
         EXPECT_EQ(sheets, c.sheets) << c.lines << " lines";

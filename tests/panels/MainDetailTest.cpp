@@ -335,6 +335,47 @@ TEST_F(MainDetailTest, TheHistoryListsTheCustomersEarlierPrescriptionsByTheCount
     EXPECT_EQ(column(detail->rlgrd1, Detail::DrugRepeated), (QStringList{"", "", "", ""}));
 }
 
+// The list's refresh loads the prescription the detail shows again: the
+// lines and history are read anew, the drug line and the earlier
+// prescription the user chose stay chosen. Another prescription, or the
+// count box, starts from the first line and the newest earlier one.
+TEST_F(MainDetailTest, LoadingTheShownPrescriptionAgainKeepsTheChosenLineAndEarlierPrescription)
+{
+    Detail *detail = open();
+    select(kNow);
+    load();
+    MemoryGrid *grid = detail->rlgrd1;
+    grid->setCurrentCell(2, Detail::DrugName);
+    choose(detail->cbb1, 1);
+    exec("UPDATE RT_PRES.PS_SUB_PHARM SET QUAN = 4 WHERE PRESERIAL = ? AND SUB_SERIAL = 3", {kNow});
+
+    load();
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), int(Detail::DrugName));
+    EXPECT_EQ(grid->cells(Detail::DrugDose, 2), "4") << "read anew";
+    EXPECT_EQ(detail->cbb1->currentIndex(), 1);
+    EXPECT_EQ(column(detail->rlgrd2, Detail::PastName), QStringList{"비타씨정"});
+    EXPECT_EQ(column(grid, Detail::DrugRepeated), (QStringList{"", "", "Y", ""}));
+
+    // A line gone: the first line.
+    exec("DELETE FROM RT_PRES.PS_SUB_PHARM WHERE PRESERIAL = ? AND SUB_SERIAL = 3", {kNow});
+    load();
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    // The count box lists from the newest.
+    choose(detail->cbb2, 1);
+    EXPECT_EQ(detail->cbb1->currentIndex(), 0);
+
+    // Another prescription: its first line and newest earlier prescription.
+    choose(detail->cbb1, 1);
+    grid->setCurrentCell(1, Detail::DrugName);
+    select(kBefore);
+    load();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(detail->cbb1->currentIndex(), 0);
+    EXPECT_EQ(detail->HistorySerials.first(), kFirst);
+}
+
 TEST_F(MainDetailTest, AFirstPrescriptionHasNoHistoryAndNoMarks)
 {
     Detail *detail = open();

@@ -219,6 +219,55 @@ TEST_F(MainListTest, ARefreshSelectsByTheSerialsPrefixOrElseTheFirstRow)
     EXPECT_EQ(TSelectedInfo.PRESERIAL, "20260315000004");
 }
 
+// A refresh that selects the same prescription again leaves the user in the
+// panel they clicked (the label print reads it); another prescription, or
+// the search, makes the list the active panel. The arrow keys light a row
+// without loading it: the selection and its row stay those last loaded.
+TEST_F(MainListTest, ARefreshOfTheSamePrescriptionKeepsTheClickedPanelAndArrowsLoadNothing)
+{
+    open();
+    search();
+    DataGrid *grid = frm_Main_List->rldbgrd1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, 5)).center());
+    ASSERT_EQ(TSelectedInfo.PRESERIAL, "20260315000002");
+    ActivePanelName = QStringLiteral("frm_Main_Detail"); // a click in the detail's drug grid
+
+    // The arrows move the highlight, not the selection.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(current(), "1");
+    EXPECT_EQ(TSelectedInfo.PRESERIAL, "20260315000002");
+    EXPECT_EQ(frm_Main_List->selectedRow().PRESERIAL, "20260315000002");
+    EXPECT_EQ(frm_Main_List->selectedRow().PANAME, "오영수");
+
+    // A poll's refresh selects it again: the detail stays the active panel.
+    exec("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '2', STATE_TIME = '11:31:00' WHERE PRESERIAL = "
+         "'20260315000001'");
+    frm_Main_List->tmr1Timer();
+    AdoQuery *list = frm_Main_List->ADOQM;
+    const int changed = int(serials().indexOf("1"));
+    ASSERT_EQ(list->value(changed, list->columnIndex(QStringLiteral("JSTATUS"))).toString(), "조제")
+        << "rebuilt";
+    EXPECT_EQ(current(), "2");
+    EXPECT_EQ(ActivePanelName, "frm_Main_Detail");
+
+    // The prescription gone from the list: the first row, the list active.
+    exec("DELETE FROM RT_PRES.PS_MAIN_SUB WHERE PRESERIAL = '20260315000002'");
+    frm_Main_List->RefreshList(QStringLiteral("PREVIOUS"), QString());
+    EXPECT_NE(TSelectedInfo.PRESERIAL, "20260315000002");
+    EXPECT_EQ(ActivePanelName, "frm_Main_List");
+    ActivePanelName = QStringLiteral("frm_Main_Detail");
+    search();
+    EXPECT_EQ(ActivePanelName, "frm_Main_List");
+
+    // An empty list: no row loaded.
+    bar.dtp1->setDate(kDay.addDays(10));
+    bar.dtp2->setDate(kDay.addDays(10));
+    frm_Main_List->RefreshList(QString(), QString());
+    EXPECT_TRUE(frm_Main_List->selectedRow().PRESERIAL.isEmpty());
+}
+
 TEST_F(MainListTest, AnEmptyListClearsTheSelectionAndLeavesThePanelsAlone)
 {
     QStringList calls;
