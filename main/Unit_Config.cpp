@@ -134,7 +134,9 @@ GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
     button->setCursor(Qt::PointingHandCursor);
-    setWordingPictures(button, wording, 13);
+    // The dialog applies no control style, so its buttons carry their face
+    // in their pictures.
+    setWordingPictures(button, wording, 13, WordingGround::Button);
     return button;
 }
 
@@ -308,17 +310,9 @@ void Tfrm_Config::hideEvent(QHideEvent *event)
 
 void Tfrm_Config::centreOnMonitor()
 {
-    // The monitor that holds the left edge: from the last to the first, the
-    // first whose left edge is at or left of the dialog's.
-    const QList<ScreenInfo> screens = SystemInfo::screens();
     const int left = frameGeometry().left();
-    for (auto it = screens.crbegin(); it != screens.crend(); ++it) {
-        const QRect monitor = it->geometry;
-        if (monitor.left() > left)
-            continue;
-        move(left, monitor.top() + (monitor.height() - frameGeometry().height()) / 2);
-        return;
-    }
+    if (const std::optional<int> top = SystemInfo::centredTopOnMonitorAt(left, frameGeometry().height()))
+        move(left, *top);
 }
 
 void Tfrm_Config::LoadConfig()

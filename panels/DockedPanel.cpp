@@ -77,6 +77,7 @@ void DockedPanel::setUpFrame()
     setComponentTag(this, m_entry.tag);
     setStoppedByWindowLock(true);
     setPassesWindowPosChanged(m_entry.passesWindowPosChanged);
+    setOwnedByMainBar(true);
     setContentsMargins(FrameBorderWidth, FrameBorderWidth, FrameBorderWidth, FrameBorderWidth);
     setAutoFillBackground(true);
     QPalette look = palette();

@@ -42,6 +42,8 @@ const QString kFormName = QStringLiteral("frm_Orbisto");
 const QSize kClientSize(886, 570);
 const QString kAccepted = QStringLiteral("0000");
 const QString kReceiveError = QStringLiteral("전표를 수신 완료중 오류가 발생했습니다. ");
+const QString kCancelStockEntryInHost =
+    QStringLiteral("거래명세서가 취소되었습니다.|입고내역(%1)은 RT4400 프로그램에서 직접 취소해 주십시오.");
 
 QString captionOf(int kind)
 {
@@ -199,13 +201,10 @@ void Tfrm_Orbisto::changeEvent(QEvent *event)
 void Tfrm_Orbisto::FormActivate()
 {
     CentreOnOwner = false;
-    const QList<ScreenInfo> screens = SystemInfo::screens();
-    for (qsizetype i = screens.size() - 1; i >= 0; --i) {
-        if (screens.at(i).geometry.left() <= x()) {
-            move(x(), (screens.at(i).geometry.height() - height()) / 2);
-            return;
-        }
-    }
+    // Centred on the monitor's own height, from that monitor's top (one
+    // above or below the first has a top of its own).
+    if (const std::optional<int> top = SystemInfo::centredTopOnMonitorAt(x(), height()))
+        move(x(), *top);
 }
 
 void Tfrm_Orbisto::closeEvent(QCloseEvent *event)
@@ -258,7 +257,7 @@ void Tfrm_Orbisto::wb1DocumentComplete(const QUrl &URL)
     if (page.kind == PortalPages::StatementPage::Sent)
         receiveStatement(page.statementNo);
     else if (page.kind == PortalPages::StatementPage::Cancelled)
-        confirmCancellation(page.statementNo);
+        cancelledStatement(page.statementNo);
 }
 
 void Tfrm_Orbisto::receiveStatement(const QString &statementNo)
@@ -322,17 +321,23 @@ bool Tfrm_Orbisto::PrepareStatementImport(const QString &StatementNo)
     return false;
 }
 
-void Tfrm_Orbisto::confirmCancellation(const QString &statementNo)
+void Tfrm_Orbisto::cancelledStatement(const QString &statementNo)
 {
     const int number = PortalPages::statementNumber(statementNo);
     const QString sql =
         QStringLiteral("SELECT WH_NO_STOCK, WH_NO_ORDER FROM RT_DRUG..WH_MAIN  WHERE WH_CD_SEQ = ")
         + QString::number(number);
-    if (!QueryOpen(qry1, sql)
-        || qry1->fieldByName(QStringLiteral("WH_NO_STOCK")).asString().trimmed().isEmpty())
+    if (!QueryOpen(qry1, sql))
         return;
-    navigate(PortalPages::confirmUrl(SiteSetting::serviceHost(), pharmacyBusinessNumber(), statementNo,
-                                     KeySetting::numberEncodingKey()));
+    const QString stockEntry = qry1->fieldByName(QStringLiteral("WH_NO_STOCK")).asString().trimmed();
+    if (stockEntry.isEmpty())
+        return;
+    // Cancelling a stock entry is not built: the entry stays as the host
+    // program holds it, so the service is not told that the cancellation was
+    // taken up, and the pharmacist is told to cancel it there.
+    qCInfo(lcPortal).noquote() << "the statement" << statementNo << "was cancelled; its stock entry"
+                               << stockEntry << "is left to the host program";
+    ShowUserMsg(QStringLiteral("확인"), kCancelStockEntryInHost.arg(stockEntry), QStringLiteral("확인"), 2);
 }
 
 void FormOpen_Orbisto(int Kind)

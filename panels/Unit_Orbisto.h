@@ -79,7 +79,9 @@ protected:
 private:
     void navigate(const QUrl &url);
     void receiveStatement(const QString &statementNo);
-    void confirmCancellation(const QString &statementNo);
+    // A statement the service cancelled: when it has a stock entry, the
+    // pharmacist is told to cancel that entry in the host program.
+    void cancelledStatement(const QString &statementNo);
     void showReceiveError(const QString &text);
 
     const int m_kind;

@@ -99,6 +99,9 @@ void Tfrm_ApprCancel::showEvent(QShowEvent *event)
     for (QLineEdit *box : {edt_name, edt_date, edt_Total, edt_CardNum}) {
         QFont font = box->font();
         font.setBold(true);
+        // The customer's name stands out at its designed 19 pixels.
+        if (box == edt_name)
+            font.setPixelSize(19);
         box->setFont(font);
     }
     LoadApproval();

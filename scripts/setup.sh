@@ -11,6 +11,7 @@ packages=(
   unixodbc-dev tdsodbc freetds-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-nanum fonts-nanum-extra espeak-ng zip
+  openbox x11-utils xdotool
   poppler-utils
 )
 

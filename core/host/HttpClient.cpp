@@ -17,12 +17,13 @@ HttpClient::HttpClient(QObject *parent)
 {
 }
 
-QNetworkRequest HttpClient::request(const QUrl &url) const
+QNetworkRequest HttpClient::request(const QUrl &url, int transferTimeoutMs) const
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     request.setRawHeader("Accept", kAccept);
-    request.setTransferTimeout(m_timeoutMs);
+    // Qt's transfer time-out runs from the last bytes that moved.
+    request.setTransferTimeout(transferTimeoutMs);
     return request;
 }
 
@@ -37,19 +38,25 @@ QByteArray HttpClient::formEncode(const QList<QPair<QString, QString>> &fields)
     return body;
 }
 
-HttpClient::Result HttpClient::wait(QNetworkReply *reply)
+HttpClient::Result HttpClient::wait(QNetworkReply *reply, Limit limit)
 {
     Result result;
     if (!reply->isFinished()) {
+        const int limitMs = limit == Limit::Idle ? m_idleTimeoutMs : m_timeoutMs;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         connect(&timer, &QTimer::timeout, &loop, [reply] { reply->abort(); });
-        timer.start(m_timeoutMs);
+        // Every arrival starts the idle time-out anew.
+        if (limit == Limit::Idle)
+            connect(reply, &QNetworkReply::downloadProgress, &timer,
+                    [&timer, limitMs] { timer.start(limitMs); });
+        timer.start(limitMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (!timer.isActive() && reply->error() == QNetworkReply::OperationCanceledError) {
-            result.error = QStringLiteral("no answer within %1 ms").arg(m_timeoutMs);
+            result.error = limit == Limit::Idle ? QStringLiteral("nothing arrived for %1 ms").arg(limitMs)
+                                                : QStringLiteral("no answer within %1 ms").arg(limitMs);
         }
     }
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -74,12 +81,12 @@ HttpClient::Result HttpClient::answer(QNetworkReply *reply)
 
 HttpClient::Result HttpClient::get(const QUrl &url)
 {
-    return answer(m_manager.get(request(url)));
+    return answer(m_manager.get(request(url, m_timeoutMs)));
 }
 
 HttpClient::Result HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields)
 {
-    QNetworkRequest req = request(url);
+    QNetworkRequest req = request(url, m_timeoutMs);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     return answer(m_manager.post(req, formEncode(fields)));
 }
@@ -92,14 +99,14 @@ HttpClient::Result HttpClient::getToFile(const QUrl &url, const QString &localPa
         result.error = file.errorString();
         return result;
     }
-    QNetworkReply *reply = m_manager.get(request(url));
+    QNetworkReply *reply = m_manager.get(request(url, m_idleTimeoutMs));
     bool writeFailed = false;
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         const QByteArray chunk = reply->readAll();
         if (!writeFailed && file.write(chunk) != chunk.size())
             writeFailed = true;
     });
-    Result result = wait(reply);
+    Result result = wait(reply, Limit::Idle);
     const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
     if (!writeFailed && file.write(rest) != rest.size())
         writeFailed = true;

@@ -148,6 +148,16 @@ QRect SystemInfo::workArea()
     return primaryScreen().workArea;
 }
 
+std::optional<int> SystemInfo::centredTopOnMonitorAt(int left, int height)
+{
+    const QList<ScreenInfo> monitors = screens();
+    for (auto it = monitors.crbegin(); it != monitors.crend(); ++it) {
+        if (it->geometry.left() <= left)
+            return it->geometry.top() + (it->geometry.height() - height) / 2;
+    }
+    return std::nullopt;
+}
+
 QString SystemInfo::computerName()
 {
     return computerNameOf(nameSource().localHostName());

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 // What the system asks of the machine: its monitors, its name, whether it is
 // a 64-bit system, and host names resolved to IPv4 addresses.
 //
@@ -26,6 +28,11 @@ public:
     static ScreenInfo primaryScreen();
     // The work area of the primary monitor (the desktop without task bars).
     static QRect workArea();
+    // The top that centres a window of the height vertically on the monitor
+    // that holds its left edge: from the last monitor to the first, the first
+    // whose left edge is at or left of `left`: its top plus half of what its
+    // height leaves, rounded toward zero. None when there is no such monitor.
+    static std::optional<int> centredTopOnMonitorAt(int left, int height);
 
     // The computer name: the first label of the host name (the part before
     // any '.'), upper case, at most 16 characters.

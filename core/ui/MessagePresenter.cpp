@@ -24,12 +24,26 @@ QMessageBox::Icon toQtIcon(int icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a box belongs to, so that the window manager keeps it above
+// that window: the active one, else the program's visible main window (a
+// customer display whose box comes up before its window has the focus).
+QWidget *boxOwner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int PlainDialogPresenter::present(const MessageRequest &request)
 {
-    QMessageBox box(toQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(toQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, boxOwner());
     const QStringList captions = request.buttons.isEmpty() ? QStringList{QStringLiteral("확인")}
                                                            : request.buttons;
     QList<QAbstractButton *> buttons;

@@ -1,9 +1,11 @@
 #include "core/ui/SnapWindow.h"
 
 #include "core/Unit_Const.h"
+#include "core/platform/WindowOwner.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 using namespace MessageCode;
@@ -137,6 +139,17 @@ bool SnapWindow::event(QEvent *event)
     Qt::WindowStates oldState;
     if (type == QEvent::WindowStateChange)
         oldState = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+    // The show event comes before the window is mapped, when the window
+    // manager reads whom it belongs to. The bar lays its panels out before
+    // its own window is on the screen: once it is, the window manager is
+    // told again.
+    if (type == QEvent::Show && m_ownedByMainBar && windowHandle() && MainBarWindow
+        && MainBarWindow != this) {
+        QWindow *bar = MainBarWindow->windowHandle();
+        windowHandle()->setTransientParent(bar);
+        if (bar && !bar->isExposed())
+            bar->installEventFilter(this);
+    }
 
     const bool result = QWidget::event(event);
 
@@ -170,6 +183,14 @@ bool SnapWindow::event(QEvent *event)
 
 bool SnapWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched->isWindowType()) {
+        auto *bar = static_cast<QWindow *>(watched);
+        if (bar->isExposed() && windowHandle() && windowHandle()->transientParent() == bar) {
+            bar->removeEventFilter(this);
+            announceWindowOwner(windowHandle());
+        }
+        return false;
+    }
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     const QVariant rule = watched->property("tolvaneDragRule");

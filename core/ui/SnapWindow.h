@@ -49,6 +49,10 @@ public:
     void setStoppedByWindowLock(bool stopped) { m_stoppedByLock = stopped; }
     // Whether showing and hiding reach the hook (WM_WINDOWPOSCHANGED).
     void setPassesWindowPosChanged(bool passes) { m_passesWindowPos = passes; }
+    // Whether the window belongs to the main bar, as a window owned by it:
+    // the window manager keeps it above the bar and minimises and restores
+    // it with the bar (transient for the bar's window, set at every show).
+    void setOwnedByMainBar(bool owned) { m_ownedByMainBar = owned; }
 
     // A press of any mouse button on the handle itself (not on a control in
     // it) moves the window as by its title bar.
@@ -82,6 +86,7 @@ private:
     FrameMover *m_mover = nullptr;
     bool m_stoppedByLock = true;
     bool m_passesWindowPos = false;
+    bool m_ownedByMainBar = false;
     bool m_buttonsWatched = false;
     bool m_edgeCursor = false;
 };

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -195,16 +196,32 @@ void HttpStandin::answer(QTcpSocket *socket, const HttpRequestRecord &request, b
         route.body = "not found";
     }
 
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status)
-                       + "\r\nContent-Type: " + route.contentType
-                       + "\r\nContent-Length: " + QByteArray::number(route.body.size())
-                       + "\r\nConnection: close\r\n\r\n" + route.body;
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status)
+        + "\r\nContent-Type: " + route.contentType
+        + "\r\nContent-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
     QPointer<QTcpSocket> guarded(socket);
-    auto send = [guarded, reply] {
+    auto send = [guarded, head, body = route.body, rate = route.bytesPerSecond] {
         if (!guarded)
             return;
-        guarded->write(reply);
-        guarded->disconnectFromHost();
+        if (rate <= 0 || body.isEmpty()) {
+            guarded->write(head + body);
+            guarded->disconnectFromHost();
+            return;
+        }
+        guarded->write(head);
+        constexpr int kTickMs = 100;
+        const qsizetype piece = qMax<qsizetype>(1, rate * kTickMs / 1000);
+        auto *ticks = new QTimer(guarded);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(ticks, &QTimer::timeout, guarded, [guarded, ticks, body, piece, sent] {
+            guarded->write(body.mid(*sent, piece));
+            *sent += piece;
+            if (*sent >= body.size()) {
+                ticks->stop();
+                guarded->disconnectFromHost();
+            }
+        });
+        ticks->start(kTickMs);
     };
     if (route.delayMs > 0)
         QTimer::singleShot(route.delayMs, this, send);

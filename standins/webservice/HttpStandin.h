@@ -58,6 +58,9 @@ public:
         QByteArray body;
         // Milliseconds to wait before answering (a slow peer, for time-outs).
         int delayMs = 0;
+        // Above 0: the body goes out at about this many bytes a second, in
+        // a piece every tenth of a second (a slow line); 0: all at once.
+        int bytesPerSecond = 0;
     };
 
     explicit HttpStandin(QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 //
 //   tolvane-webstandin service  [--port N] [--record FILE] [--setting-ini INI]
 //   tolvane-webstandin download [--port N] [--record FILE] [--setting-ini INI] --manual FILE
+//                               [--bytes-per-second N]
 //
 // It listens on 127.0.0.1 (port 0, the default, picks a free one), prints
 // "listening on 127.0.0.1:PORT", appends every request it receives to the
@@ -38,7 +39,11 @@ int main(int argc, char **argv)
                                           QStringLiteral("file"));
     const QCommandLineOption iniOption(QStringLiteral("setting-ini"), QStringLiteral("Setting.ini that gets this server's address."),
                                        QStringLiteral("file"));
-    parser.addOptions({portOption, recordOption, manualOption, iniOption});
+    const QCommandLineOption rateOption(
+        QStringLiteral("bytes-per-second"),
+        QStringLiteral("Send the manual this slowly (a slow line; 0: at once)."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    parser.addOptions({portOption, recordOption, manualOption, iniOption, rateOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -46,6 +51,12 @@ int main(int argc, char **argv)
     const QString role = positional.value(0);
     if (positional.size() != 1 || (role != QLatin1String("service") && role != QLatin1String("download"))) {
         err << "usage: tolvane-webstandin service|download [options]\n";
+        return 2;
+    }
+    bool rateOk = false;
+    const int bytesPerSecond = parser.value(rateOption).toInt(&rateOk);
+    if (!rateOk || bytesPerSecond < 0) {
+        err << "tolvane-webstandin: bad --bytes-per-second\n";
         return 2;
     }
     bool portOk = false;
@@ -70,6 +81,7 @@ int main(int argc, char **argv)
         HttpStandin::Route file;
         file.contentType = "message/rfc822";
         file.body = manual.readAll();
+        file.bytesPerSecond = bytesPerSecond;
         server.setRoute(SiteSetting::kManualPath.toLatin1(), file);
     }
     if (parser.isSet(recordOption))

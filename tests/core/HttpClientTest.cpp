@@ -125,3 +125,40 @@ TEST(HttpStandinTest, RecordsEveryRequestToItsFile)
     EXPECT_TRUE(log.contains("\nk=v\n"));
     EXPECT_TRUE(log.contains("GET /b?x=1 HTTP/1.1"));
 }
+
+TEST(HttpClientTest, DownloadGivesUpOnlyWhenNothingArrivesForItsIdleTime)
+{
+    struct Case
+    {
+        const char *name;
+        HttpStandin::Route route;
+        bool ok;
+    };
+    const QByteArray body(3000, 'm');
+    const Case cases[] = {
+        // Two seconds in all, far over the request time-out, but a piece
+        // comes every tenth of a second.
+        {"slow and steady", HttpStandin::Route{200, "message/rfc822", body, 0, 1500}, true},
+        {"silent past the idle time", HttpStandin::Route{200, "message/rfc822", body, 3000, 0}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("manual.mht");
+        HttpStandin server;
+        ASSERT_TRUE(server.listen());
+        server.setRoute("/manual", c.route);
+        HttpClient client;
+        client.setTimeout(300);
+        client.setIdleTimeout(1000);
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = client.getToFile(urlOf(server, "/manual"), target);
+        EXPECT_EQ(result.ok, c.ok) << result.error.toStdString();
+        EXPECT_EQ(QFile::exists(target), c.ok);
+        if (c.ok)
+            EXPECT_EQ(readAll(target), body);
+        else
+            EXPECT_LT(clock.elapsed(), 2500);
+    }
+}

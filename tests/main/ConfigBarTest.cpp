@@ -180,8 +180,18 @@ TEST_F(ConfigBarTest, TheDialogShowsItsOnePageCentredAndNamed)
         EXPECT_EQ(dialog->frameGeometry().left(), 2000 + (1024 - dialog->frameGeometry().width()) / 2);
         EXPECT_EQ(dialog->frameGeometry().top(), 200 + (1024 - dialog->frameGeometry().height()) / 2);
         EXPECT_TRUE(namedForScreenReaders(dialog));
-        EXPECT_TRUE(
-            dialog->grab().save(QDir::temp().filePath(QStringLiteral("tolvane_settings_dialog.png"))));
+        const QImage shot = dialog->grab().toImage();
+        EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("tolvane_settings_dialog.png"))));
+        // "저장" and "닫기" are buttons to the eye: a frame along their edges
+        // and a face of their own on the white dialog.
+        for (const QWidget *button :
+             {static_cast<QWidget *>(dialog->Button1), static_cast<QWidget *>(dialog->btn4)}) {
+            SCOPED_TRACE(button->accessibleName().toStdString());
+            const QRect place = button->geometry();
+            EXPECT_NE(shot.pixelColor(place.left(), place.center().y()), QColor(Qt::white));
+            EXPECT_NE(shot.pixelColor(place.center().x(), place.bottom()), QColor(Qt::white));
+            EXPECT_NE(shot.pixelColor(place.left() + 4, place.bottom() - 3), QColor(Qt::white));
+        }
         dialog->btn4Click();
     });
 }

@@ -104,6 +104,20 @@ TEST_F(UserManualTest, FailedDownloadSaysSoAndSavesNothing)
     EXPECT_TRUE(desktop.urls.isEmpty());
 }
 
+TEST_F(UserManualTest, SlowDownloadIsWaitedForWhileDataArrives)
+{
+    // 12 KB over a line of 1 KB a second: longer than any request's time-out,
+    // but never 30 seconds without data.
+    const QByteArray manual(12 * 1024, 'm');
+    HttpStandin::Route slow{200, "message/rfc822", manual, 0};
+    slow.bytesPerSecond = 1024;
+    server.setRoute("/WEBLINK/tolvaneManual.mht", slow);
+    OpenUserManual(client, browser);
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(drive.readFile("RT4400V6/Contents/TolvanePlus/tolvaneManual.mht"), manual);
+    EXPECT_EQ(browserArguments(), QFileInfo(manualFile()).absoluteFilePath().toUtf8() + "\n");
+}
+
 TEST_F(UserManualTest, WithoutAWorkingBrowserTheDesktopOpensTheManual)
 {
     // A file that is there but is no program it can start.

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 using WindowMouse::drag;
 using WindowMouse::waitUntil;
@@ -239,6 +240,21 @@ TEST_F(PanelFrame, FrameLinesClosePicturesAndTheBarButton)
     EXPECT_EQ(button->picture().toImage(), TestBar::picture(Qt::blue).toImage()) << "unlit when closed";
     IniFile settings(ProgramDir + QStringLiteral("Setting.ini"));
     EXPECT_EQ(settings.readInteger(QStringLiteral("FormSetting"), QStringLiteral("frm_Main_Detail_W"), -1), 584);
+}
+
+TEST_F(PanelFrame, EveryPanelBelongsToTheBarsWindowAlsoWhenOpenedAgain)
+{
+    // The window manager minimises and restores the windows that belong to
+    // the bar with it.
+    for (QWidget *panel : panels()) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        ASSERT_TRUE(panel->windowHandle());
+        EXPECT_EQ(panel->windowHandle()->transientParent(), bar->windowHandle());
+    }
+    openDockedPanel(frm_Test_List);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm_Test_List));
+    EXPECT_EQ(frm_Test_List->windowHandle()->transientParent(), bar->windowHandle());
+    EXPECT_EQ(bar->windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(PanelFrame, RegistersOnceAndRunsItsFirstShowOnce)

@@ -13,6 +13,7 @@
 #include "standins/webservice/HttpStandin.h"
 #include "standins/webservice/PortalService.h"
 #include "support/FakeClock.h"
+#include "support/FakeScreens.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedMessagePresenter.h"
 
@@ -90,6 +91,46 @@ QStringList expectedRequest(const QString &time, const QString &statementNo)
     fields[8] = "105-12-34567";
     fields[22] = statementNo;
     return fields;
+}
+
+TEST(PortalPlace, EveryActivationCentresTheTopOnTheMonitorOfTheLeftEdge)
+{
+    struct Case
+    {
+        const char *name;
+        QList<ScreenInfo> monitors;
+        QPoint place;
+        int top; // expected
+    };
+    const ScreenInfo first = FakeScreens::screen(QRect(0, 0, 1920, 1080), true);
+    const Case cases[] = {
+        {"one monitor", {first}, {300, 5}, (1080 - 570) / 2},
+        {"second monitor below the first",
+         {first, FakeScreens::screen(QRect(0, 1080, 1280, 1024))},
+         {300, 1200},
+         1080 + (1024 - 570) / 2},
+        {"second monitor above the first",
+         {first, FakeScreens::screen(QRect(0, -900, 1600, 900))},
+         {300, -800},
+         -900 + (900 - 570) / 2},
+        {"second monitor to the right",
+         {first, FakeScreens::screen(QRect(1920, 200, 1280, 1024))},
+         {2000, 0},
+         200 + (1024 - 570) / 2},
+        {"left of every monitor: no change",
+         {FakeScreens::screen(QRect(100, 0, 1920, 1080), true)},
+         {50, 7},
+         7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeScreens screens(c.monitors);
+        Tfrm_Orbisto portal(2);
+        portal.resize(886, 570);
+        portal.move(c.place);
+        portal.FormActivate();
+        EXPECT_EQ(portal.pos(), QPoint(c.place.x(), c.top));
+    }
 }
 
 TEST(PortalPages, LoginAddressCarriesEveryValueWholeInItsKey)
@@ -429,22 +470,29 @@ TEST_F(PortalWindowTest, AcceptedStatementOfAnUnknownOrDoubleSupplierAsksNothing
     EXPECT_TRUE(requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp").isEmpty());
 }
 
-TEST_F(PortalWindowTest, CancelledStatementWithAStockEntryIsConfirmed)
+TEST_F(PortalWindowTest, CancelledStatementIsNeverConfirmedAndItsStockEntryIsLeftToTheHost)
 {
     ASSERT_TRUE(open(2));
     ASSERT_TRUE(load(address("/WEBADD/rt4400LoginChck.jsp?pageInfo=2")));
+    // A stock entry: nothing cancelled it here, so the pharmacist is told to
+    // cancel it in the host program and the service hears nothing.
     clickInFrame("cancel", 240103);
-    ASSERT_TRUE(waitForRequest("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp"));
-    // Statements without a stock entry, or unknown ones, are not confirmed.
+    ASSERT_TRUE(waitForRequest("/WEBADD/tradeStatement/cancelRT4400.jsp"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.requests().isEmpty(); }, 15000));
+    ASSERT_EQ(m_messages.requests().size(), 1);
+    const MessageRequest &told = m_messages.requests().first();
+    EXPECT_EQ(told.caption, QStringLiteral("확인"));
+    EXPECT_EQ(told.text,
+              QStringLiteral("거래명세서가 취소되었습니다.|입고내역(20261127-003)은 RT4400 프로그램에서 직접 "
+                             "취소해 주십시오."));
+    EXPECT_EQ(told.buttons, QStringList{QStringLiteral("확인")});
+    EXPECT_EQ(told.icon, 2);
+    // Statements without a stock entry, or unknown ones: nothing at all.
+    m_messages.clear();
     for (const char *seq : {"240104", "240199", "x"})
         ASSERT_TRUE(load(address("/WEBADD/tradeStatement/cancelRT4400.jsp?SEQ=" + QString::fromLatin1(seq))));
     settle();
-    const QList<HttpRequestRecord> confirmations =
-        requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp");
-    ASSERT_EQ(confirmations.size(), 1);
-    EXPECT_EQ(
-        PortalService::queryFields(confirmations.first().target),
-        (Fields{{"taxno", XorNumberEncode("105-12-34567", kKey)}, {"seq", XorNumberEncode("240103", kKey)}}));
+    EXPECT_TRUE(requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp").isEmpty());
     EXPECT_TRUE(exchanges().isEmpty());
     EXPECT_TRUE(m_messages.requests().isEmpty());
 }

@@ -152,6 +152,8 @@ TEST_F(ApprovalHistoryTest, ACancellationFromTheHistoryCancelsTheClickedRowOnce)
         EXPECT_EQ(d->windowTitle(), "결제취소");
         EXPECT_EQ(d->edt_Total->text(), "15,500");
         EXPECT_EQ(d->edt_name->text(), "김하나");
+        EXPECT_TRUE(d->edt_name->font().bold());
+        EXPECT_EQ(d->edt_name->font().pixelSize(), 19);
         EXPECT_EQ(d->edt_date->text().size(), 10);
         EXPECT_TRUE(d->edt_CardNum->text().isEmpty());
         EXPECT_TRUE(d->btn_cash->isHidden());
