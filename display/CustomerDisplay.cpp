@@ -196,17 +196,16 @@ QString CustomerDisplay::shownName(const QString &paname) const
 
 std::optional<DisplayPoll::CompletedRow> CustomerDisplay::nextCompletion()
 {
-    auto completed = DisplayPoll::completedRow(qry2);
-    if (completed && completed->PRESERIAL == FLastSerial)
-        return std::nullopt;
+    auto completed = DisplayPoll::completedRow(qry2, FLastSerial);
+    // Another '3' row may wait behind this one; a failed look tells nothing.
+    m_lookAgain = completed || DisplayPoll::failedOpen(qry2);
     return completed;
 }
 
 void CustomerDisplay::completionShown(const QString &preserial)
 {
     FLastSerial = preserial;
-    LastStateTime = MonitorTable::timeText(Clock::now());
-    DisplayPoll::completionDone(qry1, FLastSerial, LastStateTime);
+    DisplayPoll::completionDone(qry1, FLastSerial, MonitorTable::timeText(Clock::now()));
 }
 
 void CustomerDisplay::savePosition()

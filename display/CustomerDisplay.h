@@ -38,8 +38,9 @@ struct TRect;
 //   and, only after a change, the waiting list and the completion. Today is
 //   taken from the clock at every tick: on a new day the change test starts
 //   afresh and the waiting list is read again at once, even before the new
-//   day has a change. A completion that could not be shown
-//   (completionPending) is tried again at the next tick without a change;
+//   day has a change. Every '3' row is called, one per tick, the one
+//   completed first before the others: whenever the last look for one found
+//   one (or could not look), the next tick looks again without a change;
 // - the database without login (DisplayDatabase), the announcer
 //   (VoiceAnnouncer), the names as shown (displayName);
 // - the drag handles: a press of any mouse button on a handle moves the
@@ -77,9 +78,9 @@ public:
     bool CheckStateChange();
     virtual void RefreshWaitingList() = 0;
     virtual void ShowCompletion() = 0;
-    // Whether a completion could not be shown and is tried again at the
-    // next tick, with or without a change of the day.
-    virtual bool completionPending() const { return false; }
+    // Whether the next tick looks for a completion with or without a change
+    // of the day: the last look found one, or its statement failed.
+    bool completionPending() const { return m_lookAgain; }
 
     // Writes Left and Top to Setting.ini [FormSetting] under the form name
     // followed by "_L" and "_T".
@@ -121,12 +122,14 @@ protected:
     void announce(const QString &text);
     // A name as this window shows it (trimmed; masked unless FFullName).
     QString shownName(const QString &paname) const;
-    // The completion to show: the first row in state '3', unless it is the
-    // one shown last.
+    // The completion to show: the '3' row completed first, other than the
+    // one shown last (DisplayPoll::completedRow). Sets completionPending.
     std::optional<DisplayPoll::CompletedRow> nextCompletion();
     // The completion is shown: FLastSerial takes its PRESERIAL and its row
-    // goes to '0' with the time the display keeps, so that the display's
-    // own write is no change at the next tick.
+    // goes to '0' with the display's time. LastStateTime keeps the change
+    // times read from the table only: the display's clock there would hide
+    // a change that another PC writes in the same second. The display's own
+    // write is then seen once as a change, one more reload.
     void completionShown(const QString &preserial);
 
     // Makes a widget a drag handle (the form itself: its bare background).
@@ -152,6 +155,7 @@ private:
     QPoint m_pressCursor;
     bool m_snaps = false;
     bool m_inTick = false;
+    bool m_lookAgain = false;
 };
 
 // The run of a display program with its window: shows it, deletes it when

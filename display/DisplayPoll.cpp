@@ -84,14 +84,24 @@ QList<DisplayPoll::WaitingRow> DisplayPoll::waitingRows(AdoQuery *query, const Q
     return rows;
 }
 
-std::optional<DisplayPoll::CompletedRow> DisplayPoll::completedRow(AdoQuery *query)
+std::optional<DisplayPoll::CompletedRow> DisplayPoll::completedRow(AdoQuery *query, const QString &shownLast)
 {
+    if (!query)
+        return std::nullopt;
+    query->bindValue(QStringLiteral("shown_last"), shownLast.isNull() ? QStringLiteral("") : shownLast);
     if (!QueryOpen(query,
-                   QStringLiteral(" SELECT PANAME, PRESERIAL FROM RT_PRES..CD_MONITOR WHERE CFLAG = '3' ")))
+                   QStringLiteral(" SELECT TOP 1 PANAME, PRESERIAL FROM RT_PRES..CD_MONITOR "
+                                  " WHERE CFLAG = '3' AND PRESERIAL <> :shown_last "
+                                  " ORDER BY STATE_TIME, PRESERIAL ")))
         return std::nullopt;
     query->first();
     return CompletedRow{query->fieldByName(QStringLiteral("PANAME")).asString(),
                         query->fieldByName(QStringLiteral("PRESERIAL")).asString()};
+}
+
+bool DisplayPoll::failedOpen(const AdoQuery *query)
+{
+    return !query || !query->isActive();
 }
 
 bool DisplayPoll::completionDone(AdoQuery *query, const QString &preserial, const QString &time)

@@ -48,10 +48,17 @@ public:
     // The first `limit` waiting rows of today by PRESERIAL; empty on a
     // failure and without rows.
     static QList<WaitingRow> waitingRows(AdoQuery *query, const QString &today, int limit);
-    // The first row in state '3' of any date, as the table returns it.
-    static std::optional<CompletedRow> completedRow(AdoQuery *query);
-    // The announced row goes to '0' with the display's time.
+    // The completion to call next: of the rows in state '3' of any date, the
+    // one completed first (the oldest STATE_TIME, then the lowest PRESERIAL),
+    // leaving out `shownLast`, the prescription called last, so that it is
+    // not called twice in a row and does not hold back the others. Nothing
+    // without such a row or on a failure (failedOpen tells which).
+    static std::optional<CompletedRow> completedRow(AdoQuery *query, const QString &shownLast);
+    // The called row goes to '0' with the display's time, while it is '3'.
     static bool completionDone(AdoQuery *query, const QString &preserial, const QString &time);
+    // After a read that gave nothing: whether its statement failed (true)
+    // or ran and returned no row (false).
+    static bool failedOpen(const AdoQuery *query);
     // The start-up: every '3' row of any date goes to '0' with the given time
     // (the display's LastStateTime, empty then).
     static bool resetCompletions(AdoQuery *query, const QString &time);

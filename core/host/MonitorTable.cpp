@@ -1,9 +1,7 @@
 #include "core/host/MonitorTable.h"
 
 #include "core/Unit_Const.h"
-#include "core/db/AdoConnection.h"
 #include "core/db/AdoQuery.h"
-#include "core/db/DbConnectionPool.h"
 #include "core/db/QueryRoutines.h"
 #include "core/platform/Clock.h"
 
@@ -36,10 +34,17 @@ bool exec(AdoQuery *query, const QString &sql, const QVariantHash &values)
     return QueryExec(query, sql);
 }
 
-const QString kCompletedToDone = QStringLiteral(
-    " UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0', STATE_TIME = :state_time WHERE CFLAG = '3' ");
-const QString kRowCompleted = QStringLiteral(
-    " UPDATE RT_PRES..CD_MONITOR SET CFLAG = '3', STATE_TIME = :state_time WHERE PRESERIAL = :preserial ");
+// The action bar's buttons: the prescription's row takes the state with the
+// current time, whatever it held.
+bool setRowState(AdoQuery *query, const QString &preserial, const QString &cflag)
+{
+    return exec(query,
+                QStringLiteral(" UPDATE RT_PRES..CD_MONITOR SET CFLAG = :cflag, STATE_TIME = :state_time "
+                               " WHERE PRESERIAL = :preserial "),
+                {{QStringLiteral("cflag"), cflag},
+                 {QStringLiteral("state_time"), now()},
+                 {QStringLiteral("preserial"), preserial}});
+}
 
 } // namespace
 
@@ -89,43 +94,19 @@ bool MonitorTable::stateChanged(AdoQuery *query, const QString &today)
 
 bool MonitorTable::setDispensing(AdoQuery *query, const QString &preserial)
 {
-    return exec(query,
-                QStringLiteral(" UPDATE RT_PRES..CD_MONITOR SET CFLAG = '2', STATE_TIME = :state_time "
-                               " WHERE PRESERIAL = :preserial "),
-                {{QStringLiteral("state_time"), now()}, {QStringLiteral("preserial"), preserial}});
+    return setRowState(query, preserial, QStringLiteral("2"));
 }
 
 bool MonitorTable::setCompleted(AdoQuery *query, const QString &preserial)
 {
-    if (!query)
-        return false;
-    AdoConnection *connection = query->connection();
-    QString error;
-    if (!connection)
-        connection = DbConnectionPool::connectionFor(query->connectionString(), &error);
-    if (!connection)
-        return false;
-    // Inside a caller's transaction the caller commits.
-    const bool own = !connection->inTransaction();
-    if (own && !connection->beginTrans())
-        return false;
-    const bool done = exec(query, kCompletedToDone, {{QStringLiteral("state_time"), now()}})
-                      && exec(query, kRowCompleted,
-                              {{QStringLiteral("state_time"), now()},
-                               {QStringLiteral("preserial"), preserial}});
-    if (!own)
-        return done;
-    if (done && connection->commitTrans())
-        return true;
-    connection->rollbackTrans();
-    return false;
+    return setRowState(query, preserial, QStringLiteral("3"));
 }
 
 bool MonitorTable::setAnnounced(AdoQuery *query, const QString &preserial, const QString &time)
 {
     return exec(query,
                 QStringLiteral(" UPDATE RT_PRES..CD_MONITOR SET STATE_TIME = :state_time, CFLAG = '0' "
-                               " WHERE PRESERIAL = :preserial "),
+                               " WHERE PRESERIAL = :preserial AND CFLAG = '3' "),
                 {{QStringLiteral("state_time"), text(time)}, {QStringLiteral("preserial"), preserial}});
 }
 

@@ -39,12 +39,13 @@ public:
     // The action bar, dispensing-room PC: the prescription's row becomes '2'
     // with the current time.
     static bool setDispensing(AdoQuery *query, const QString &preserial);
-    // The action bar, counter PC, in one transaction: every '3' row of any
-    // date becomes '0', then the prescription's row '3', each statement with
-    // its own reading of the clock. Either both happen or neither.
+    // The action bar, counter PC: the prescription's row becomes '3' with the
+    // current time. Other '3' rows stay: prescriptions completed one right
+    // after the other are each called by the displays, oldest first.
     static bool setCompleted(AdoQuery *query, const QString &preserial);
-    // A display program has taken the '3' row to announce: the row becomes
-    // '0' with the display's time (which it also keeps as LastStateTime).
+    // A display program has called the '3' row: the row becomes '0' with the
+    // display's time, only while it is still '3', so that a state set on the
+    // row meanwhile (completed again, dispensing) is kept.
     static bool setAnnounced(AdoQuery *query, const QString &preserial, const QString &time);
     // A display program's start: every '3' row of any date becomes '0' with
     // the given STATE_TIME (the display's LastStateTime, empty at its start).

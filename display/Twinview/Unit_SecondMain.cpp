@@ -144,22 +144,29 @@ void Tfrm_SecondMain::RefreshWaitingList()
 
 void Tfrm_SecondMain::ShowCompletion()
 {
-    m_pending = false;
     const auto completed = nextCompletion();
     if (!completed)
         return;
-    // The card first: a completion whose header cannot be read keeps its
-    // row in state '3' for the next tick instead of being lost.
+    // The card first, so that a header that cannot be read yet (its
+    // statement fails) keeps the row in state '3' for the next ticks, until
+    // the last try; the next tick looks again (completionPending).
     const auto card = CustomerCard::read(qry2, completed->PRESERIAL);
-    if (!card) {
-        m_pending = true;
-        return;
+    if (!card && DisplayPoll::failedOpen(qry2)) {
+        if (completed->PRESERIAL != m_failedSerial) {
+            m_failedSerial = completed->PRESERIAL;
+            m_failedReads = 0;
+        }
+        if (++m_failedReads < kCardTries)
+            return;
     }
-    wlbl6->setText(shownName(card->PANAME));
-    wlbl7->setText(card->birthLine);
-    wlbl8->setText(card->totalCost);
-    wlbl9->setText(card->claim);
-    wlbl10->setText(card->ownShare);
+    m_failedSerial.clear();
+    m_failedReads = 0;
+    // Without a header the customer is still called, by the monitor's name.
+    wlbl6->setText(shownName(card ? card->PANAME : completed->PANAME));
+    wlbl7->setText(card ? card->birthLine : QString());
+    wlbl8->setText(card ? card->totalCost : QString());
+    wlbl9->setText(card ? card->claim : QString());
+    wlbl10->setText(card ? card->ownShare : QString());
     wlbl26->setText(DisplayPoll::completionMessage());
 
     completionShown(completed->PRESERIAL);

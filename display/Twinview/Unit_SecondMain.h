@@ -19,6 +19,9 @@ class Tfrm_SecondMain : public CustomerDisplay
 
 public:
     static constexpr int kWaitingRows = 6;
+    // The ticks that try a header whose statement fails; at the last one
+    // the completion is shown without its card.
+    static constexpr int kCardTries = 5;
 
     explicit Tfrm_SecondMain(QWidget *parent = nullptr);
     // FormDestroy: writes Left and Top as after a drag.
@@ -40,7 +43,6 @@ public:
 
     void RefreshWaitingList() override;
     void ShowCompletion() override;
-    bool completionPending() const override { return m_pending; }
     // The pharmacy name's double-click: closes the window, which ends the
     // program.
     void wlbl18DblClick();
@@ -65,9 +67,10 @@ private:
     GridLabel *wlbl25 = nullptr;
     QList<GridLabel *> m_waitingNames;
     QList<GridLabel *> m_waitingStatuses;
-    // The completed prescription's card could not be read: its row stays
-    // in state '3' and is tried again at the next tick.
-    bool m_pending = false;
+    // The completion whose header statement failed, and how many ticks it
+    // failed in a row.
+    QString m_failedSerial;
+    int m_failedReads = 0;
 };
 
 extern QPointer<Tfrm_SecondMain> frm_SecondMain;

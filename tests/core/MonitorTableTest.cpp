@@ -111,22 +111,23 @@ TEST_F(MonitorTableTest, TheWritersSetTheirStatesAndTimes)
     EXPECT_TRUE(MonitorTable::setDispensing(&query, QStringLiteral("20260315000001")));
     EXPECT_EQ(row("20260315000001"), "2 09:30:05");
 
-    // The completion returns every '3' row, of any date, to '0'.
+    // The completion marks its own row; the '3' rows before it, of any
+    // date, wait to be called.
     clock.set(QDateTime(QDate(2026, 3, 15), QTime(9, 31, 0)));
     EXPECT_TRUE(MonitorTable::setCompleted(&query, QStringLiteral("20260315000002")));
     EXPECT_EQ(row("20260315000002"), "3 09:31:00");
-    EXPECT_EQ(row("20260315000003"), "0 09:31:00");
-    EXPECT_EQ(row("20260314000007"), "0 09:31:00");
+    EXPECT_EQ(row("20260315000003"), "3 09:15:00");
+    EXPECT_EQ(row("20260314000007"), "3 18:40:00");
     // The action bar leaves the poller's time alone.
     EXPECT_EQ(LastStateTime, "");
 
-    // A display announces with its own time, and at its start writes the
-    // empty time (not NULL) on every '3' row.
+    // A display calls with its own time, and at its start writes the empty
+    // time (not NULL) on every '3' row.
     EXPECT_TRUE(MonitorTable::setAnnounced(&query, QStringLiteral("20260315000002"), QStringLiteral("09:31:02")));
     EXPECT_EQ(row("20260315000002"), "0 09:31:02");
-    exec("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3' WHERE PRESERIAL = '20260315000003'");
     EXPECT_TRUE(MonitorTable::resetCompletions(&query, QString()));
     EXPECT_EQ(row("20260315000003"), "0 ");
+    EXPECT_EQ(row("20260314000007"), "0 ");
 
     // The waiting list of today is cleared; other days' rows stay.
     exec("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1' WHERE PRESERIAL IN ('20260315000003', '20260314000008')");
@@ -141,18 +142,25 @@ TEST_F(MonitorTableTest, TheWritersSetTheirStatesAndTimes)
     EXPECT_EQ(row("20260314000008"), "1 23:50:00");
 }
 
-TEST_F(MonitorTableTest, ACompletionHappensWhollyOrNotAtAll)
+// A display's '0' write after its call changes only a row that is still
+// '3': a state another PC set meanwhile stays.
+TEST_F(MonitorTableTest, TheCallEndsOnlyACompletionThatIsStillPending)
 {
-    // The second statement of the completion fails: the first is undone.
-    exec("CREATE TRIGGER RT_PRES.no_completion BEFORE UPDATE OF CFLAG ON CD_MONITOR"
-         " WHEN NEW.CFLAG = '3' BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_FALSE(MonitorTable::setCompleted(&query, QStringLiteral("20260315000002")));
-    EXPECT_EQ(row("20260315000003"), "3 09:15:00");
-    EXPECT_EQ(row("20260314000007"), "3 18:40:00");
-    EXPECT_EQ(row("20260315000002"), "2 09:20:30");
-
-    // The connection is usable afterwards.
-    exec("DROP TRIGGER RT_PRES.no_completion");
-    EXPECT_TRUE(MonitorTable::setCompleted(&query, QStringLiteral("20260315000002")));
-    EXPECT_EQ(row("20260315000003"), "0 09:30:05");
+    struct Case
+    {
+        const char *meanwhile; // the row's CFLAG when the display writes
+        const char *after;
+    };
+    const Case cases[] = {{"3", "0 09:31:02"}, {"2", "2 09:31:01"}, {"1", "1 09:31:01"}, {"0", "0 09:31:01"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = ?, STATE_TIME = '09:31:01'"
+                                 " WHERE PRESERIAL = '20260315000001'"));
+        q.addBindValue(QString::fromLatin1(c.meanwhile));
+        ASSERT_TRUE(q.exec());
+        EXPECT_TRUE(
+            MonitorTable::setAnnounced(&query, QStringLiteral("20260315000001"), QStringLiteral("09:31:02")));
+        EXPECT_EQ(row("20260315000001"), c.after);
+    }
 }

@@ -66,8 +66,6 @@ void DisplayFixture::monitor(const QString &serial, const QString &name, const Q
 
 void DisplayFixture::complete(const QString &serial, const QString &stateTime)
 {
-    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0', STATE_TIME = ? WHERE CFLAG = '3'"),
-         {stateTime});
     exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3', STATE_TIME = ? WHERE PRESERIAL = ?"),
          {stateTime, serial});
 }

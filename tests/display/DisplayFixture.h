@@ -30,8 +30,7 @@ protected:
     // A row of the monitor table.
     void monitor(const QString &serial, const QString &name, const QString &cflag, const QString &stateTime,
                  const QString &day = kToday);
-    // The completion button of a counter PC: every '3' row to '0', then the
-    // row to '3', both at the time.
+    // The completion button of a counter PC: the row to '3' at the time.
     void complete(const QString &serial, const QString &stateTime);
     void exec(const QString &sql, const QVariantList &values = {});
     // "CFLAG STATE_TIME" of a row.

@@ -4,6 +4,7 @@
 #include "PatronviewFixture.h"
 
 #include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/Registry.h"
 #include "core/platform/SystemInfo.h"
@@ -236,20 +237,139 @@ TEST_F(PatronviewTest, ACompletionIsShownAnnouncedAndWrittenDone)
     EXPECT_EQ(form->honorific()->text(), QStringLiteral("님"));
     EXPECT_EQ(form->message()->text(), QStringLiteral("조제가 완료되었습니다"));
     EXPECT_TRUE(completedRows().isEmpty());
-    // The row went to '0' with the display's own time, which is its
-    // LastStateTime: the display's write is no change at the next tick.
+    // The row went to '0' with the display's own time; LastStateTime keeps
+    // the change time it read.
     EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:02"));
-    EXPECT_EQ(LastStateTime, QStringLiteral("10:00:02"));
+    EXPECT_EQ(LastStateTime, QStringLiteral("10:00:01"));
     EXPECT_EQ(form->FLastSerial, QStringLiteral("20260315000002"));
     // The waiting list was read before the completion: the row was '3' then.
     EXPECT_EQ(waitingRows(), QStringList{QStringLiteral("김하나 (접수)")});
     ASSERT_TRUE(waitForAnnouncements(1));
     EXPECT_EQ(announcements(), QStringList{QStringLiteral("이두리 님, 조제가 완료되었습니다")});
 
+    // The display's own write is seen once as a change: one more reload.
     tick(QTime(10, 0, 4));
+    EXPECT_EQ(LastStateTime, QStringLiteral("10:00:02"));
     EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    tick(QTime(10, 0, 6));
     QTest::qWait(300);
     EXPECT_EQ(announcements().size(), 1);
+}
+
+// Every completion is called, one per tick, the one completed first before
+// the others, whatever the date of its prescription; a '3' row is looked
+// for again at the next tick whenever the last look found one.
+TEST_F(PatronviewTest, EveryCompletionIsCalledInTheOrderOfCompletion)
+{
+    struct Completion
+    {
+        QStringList serials; // one statement
+        const char *time;
+    };
+    struct Case
+    {
+        const char *what;
+        QList<Completion> completions;
+        QTime firstTick;
+        QStringList called;
+    };
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    const QString earlier = QStringLiteral("20260314000007");
+    const Case cases[] = {
+        {"one right after the other, within one tick",
+         {{{second}, "10:00:01"}, {{first}, "10:00:02"}},
+         QTime(10, 0, 3),
+         {QStringLiteral("이두리"), QStringLiteral("김하나")}},
+        // The display's '0' write has the time of the change it saw: only
+        // the look at the next tick finds the second row.
+        {"two rows from one statement",
+         {{{second, first}, "10:00:04"}},
+         QTime(10, 0, 4),
+         {QStringLiteral("김하나"), QStringLiteral("이두리")}},
+        // The change test sees today's rows only; the earlier day's row is
+        // called after today's, which was completed before it.
+        {"a prescription of an earlier day",
+         {{{earlier}, "10:00:02"}, {{second}, "10:00:01"}},
+         QTime(10, 0, 3),
+         {QStringLiteral("이두리"), QStringLiteral("최일곱")}},
+    };
+    int announced = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on the day as it stood before the first.
+        exec(QStringLiteral(
+            "UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '09:59:00' WHERE STATE_TIME >= '10:00:00'"));
+        ASSERT_TRUE(open(1));
+        tick(QTime(10, 0, 0));
+        for (const Completion &completion : c.completions)
+            exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3', STATE_TIME = ?"
+                                " WHERE PRESERIAL IN (?, ?)"),
+                 {QString::fromLatin1(completion.time), completion.serials.first(),
+                  completion.serials.last()});
+        QTime at = c.firstTick;
+        QStringList shown;
+        QStringList expected;
+        for (const QString &name : c.called) {
+            tick(at);
+            at = at.addSecs(2);
+            shown << form->bigName()->text();
+            expected << name + QStringLiteral(" 님, 조제가 완료되었습니다");
+            // One announcer at a time, so that the record keeps their order.
+            ASSERT_TRUE(waitForAnnouncements(++announced));
+        }
+        EXPECT_EQ(shown, c.called);
+        EXPECT_EQ(announcements().mid(announced - c.called.size()), expected);
+        for (const Completion &completion : c.completions)
+            for (const QString &serial : completion.serials)
+                EXPECT_TRUE(row(serial).startsWith(QStringLiteral("0 "))) << serial.toStdString();
+        // The next tick finds nothing more.
+        tick(at);
+        EXPECT_FALSE(form->completionPending());
+        EXPECT_EQ(completedRows().size(), c.called.size() - 1);
+        delete form.data();
+    }
+}
+
+// The display's own write does not hide what another PC writes in the same
+// second: a completion and a new waiting customer are both seen.
+TEST_F(PatronviewTest, AChangeWrittenInTheSameSecondAsTheDisplaysCallIsSeen)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(10, 0, 0));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    ASSERT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:02"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:02"));
+    monitor(serial(401), QStringLiteral("신규"), QStringLiteral("1"), QStringLiteral("10:00:02"));
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+    EXPECT_EQ(waitingRows(), QStringList{QStringLiteral("신규 (접수)")});
+    ASSERT_TRUE(waitForAnnouncements(2));
+    EXPECT_EQ(announcements().last(), QStringLiteral("김하나 님, 조제가 완료되었습니다"));
+}
+
+// A look for '3' rows whose statement fails is tried again at the next
+// tick, without a change of the day.
+TEST_F(PatronviewTest, AFailedLookForCompletionsIsTriedAgain)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(10, 0, 0));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:01"));
+    // A tick whose change test sees the completion and whose look for it
+    // fails.
+    clock.set(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 2)));
+    ASSERT_TRUE(form->CheckStateChange());
+    exec(QStringLiteral("ALTER TABLE RT_PRES.CD_MONITOR RENAME TO CD_MONITOR_AWAY"));
+    form->ShowCompletion();
+    exec(QStringLiteral("ALTER TABLE RT_PRES.CD_MONITOR_AWAY RENAME TO CD_MONITOR"));
+    EXPECT_TRUE(form->bigName()->text().isEmpty());
+    EXPECT_TRUE(form->completionPending());
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:04"));
 }
 
 TEST_F(PatronviewTest, TheCompletedListFillsFromTheTopThenScrolls)
@@ -291,15 +411,18 @@ TEST_F(PatronviewTest, TheSamePrescriptionIsNotAnnouncedTwiceInARow)
     // Completed again right after: nothing happens, the row stays '3'.
     complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:05"));
     tick(QTime(10, 0, 6));
+    tick(QTime(10, 0, 8));
     EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:05"));
     EXPECT_TRUE(completedRows().isEmpty());
 
-    // Another completion in between: then it is announced again.
-    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:07"));
-    tick(QTime(10, 0, 8));
-    ASSERT_TRUE(waitForAnnouncements(2));
-    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:09"));
+    // Another completion is not held back by it; after that one it is
+    // called again.
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:09"));
     tick(QTime(10, 0, 10));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    ASSERT_TRUE(waitForAnnouncements(2));
+    tick(QTime(10, 0, 12));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("0 10:00:12"));
     EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
     EXPECT_EQ(completedRows(),
               (QStringList{QStringLiteral("김하나 (완료)"), QStringLiteral("이두리 (완료)")}));
@@ -352,6 +475,13 @@ TEST_F(PatronviewTest, AFailedCompletionDoneIsShownAndAnnouncedOnce)
     EXPECT_EQ(LastStateTime, QStringLiteral("10:00:05"));
     QTest::qWait(300);
     EXPECT_EQ(announcements().size(), 1);
+
+    // It does not hold back the next completion.
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:07"));
+    tick(QTime(10, 0, 8));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+    EXPECT_EQ(completedRows(), QStringList{QStringLiteral("김하나 (완료)")});
+    ASSERT_TRUE(waitForAnnouncements(2));
 }
 
 TEST_F(PatronviewTest, WithoutTheAnnouncerCompletionsAreShownSilently)

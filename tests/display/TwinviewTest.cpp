@@ -5,6 +5,7 @@
 #include "PatronviewFixture.h"
 
 #include "core/Unit_Const.h"
+#include "core/host/MonitorTable.h"
 #include "core/platform/IniFile.h"
 #include "core/widgets/GridLabel.h"
 #include "display/DisplayPoll.h"
@@ -173,45 +174,85 @@ TEST_F(TwinviewTest, SevenWaitingCustomersCountSevenAndListTheFirstSix)
     EXPECT_EQ(form->findChild<GridLabel *>(QStringLiteral("wlbl32")), form->waitingStatus(5));
 }
 
-// A completion whose header cannot be read is not lost: its row stays in
-// state '3', the card keeps the customer before, and it is shown, announced
-// and written done at the first tick that reads it, without a further change.
-TEST_F(TwinviewTest, ACardThatCannotBeReadIsShownAtTheNextTick)
+// Two completions within one tick are both called, in order; the first has
+// no header row and is called by the monitor's name with an empty card.
+TEST_F(TwinviewTest, ACompletionWithoutAHeaderIsCalledByTheMonitorsName)
 {
     ASSERT_TRUE(open());
     tick(QTime(10, 0, 0));
-    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
-    tick(QTime(10, 0, 2));
-    ASSERT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
+    complete(QStringLiteral("20260315000003"), QStringLiteral("10:00:01"));
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:02"));
+    tick(QTime(10, 0, 3));
+    EXPECT_EQ(card(), (QStringList{QStringLiteral("박세나"), {}, {}, {}, {}, kDone}));
+    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("0 10:00:03"));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:02"));
     ASSERT_TRUE(waitForAnnouncements(1));
-
-    complete(QStringLiteral("20260315000003"), QStringLiteral("10:00:03"));
-    tick(QTime(10, 0, 4));
-    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("3 10:00:03"));
-    EXPECT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
-    EXPECT_EQ(form->cardTotal()->text(), QStringLiteral("13,500"));
-    EXPECT_TRUE(form->completionPending());
-    tick(QTime(10, 0, 6));
-    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("3 10:00:03"));
-
-    // The header arrives: no change of the day is needed.
-    header(QStringLiteral("20260315000003"), QStringLiteral("박세나"), QStringLiteral("0107074000000"),
-           {0, 0, 0, 0, 0, 4200});
-    tick(QTime(10, 0, 8));
-    EXPECT_EQ(card(), (QStringList{QStringLiteral("박세나"), QStringLiteral("01년생 (여)"),
-                                   QStringLiteral("4,200"), QStringLiteral("0"), QStringLiteral("4,200"), kDone}));
-    EXPECT_EQ(row(QStringLiteral("20260315000003")), QStringLiteral("0 10:00:08"));
-    EXPECT_FALSE(form->completionPending());
+    tick(QTime(10, 0, 5));
+    EXPECT_EQ(card(),
+              (QStringList{QStringLiteral("김하나"), QStringLiteral("85년생 (남)"), QStringLiteral("13,500"),
+                           QStringLiteral("8,800"), QStringLiteral("4,700"), kDone}));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("0 10:00:05"));
     ASSERT_TRUE(waitForAnnouncements(2));
-    EXPECT_EQ(announcements().last(), QStringLiteral("박세나 님, ") + kDone);
-    // A failed statement is the same as a missing row.
-    exec(QStringLiteral("ALTER TABLE RT_PRES.PS_MAIN RENAME TO PS_MAIN_AWAY"));
-    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:09"));
-    tick(QTime(10, 0, 10));
-    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("3 10:00:09"));
-    EXPECT_EQ(form->cardName()->text(), QStringLiteral("박세나"));
-    QTest::qWait(300);
-    EXPECT_EQ(announcements().size(), 2);
+    EXPECT_EQ(announcements(),
+              (QStringList{QStringLiteral("박세나 님, ") + kDone, QStringLiteral("김하나 님, ") + kDone}));
+}
+
+// A header read whose statement fails keeps the row in state '3' and the
+// card before it, and is tried again at the next ticks without a change;
+// at the fifth failed tick the customer is called without the card.
+TEST_F(TwinviewTest, AHeaderThatCannotBeReadIsTriedFiveTicks)
+{
+    struct Case
+    {
+        int backAtTick; // the header can be read again from this tick on; 0: never
+        QStringList card;
+    };
+    const Case cases[] = {
+        {3,
+         {QStringLiteral("이두리"), QStringLiteral("92년생 (여)"), QStringLiteral("1,234,567"),
+          QStringLiteral("0"), QStringLiteral("1,234,567"), kDone}},
+        {0, {QStringLiteral("이두리"), {}, {}, {}, {}, kDone}},
+    };
+    int announced = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.backAtTick);
+        // Each case on the day as it stood before the first, in a new process.
+        exec(QStringLiteral(
+            "UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '09:59:00' WHERE STATE_TIME >= '10:00:00'"));
+        MonitorTable::setLastStateTime(QString(), QString());
+        ASSERT_TRUE(open());
+        tick(QTime(10, 0, 0));
+        complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
+        tick(QTime(10, 0, 2));
+        ASSERT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
+        ASSERT_TRUE(waitForAnnouncements(++announced));
+
+        exec(QStringLiteral("ALTER TABLE RT_PRES.PS_MAIN RENAME TO PS_MAIN_AWAY"));
+        complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:03"));
+        const int shownAt = c.backAtTick ? c.backAtTick : Tfrm_SecondMain::kCardTries;
+        for (int n = 1; n <= shownAt; ++n) {
+            SCOPED_TRACE(n);
+            if (n == c.backAtTick)
+                exec(QStringLiteral("ALTER TABLE RT_PRES.PS_MAIN_AWAY RENAME TO PS_MAIN"));
+            const QTime at = QTime(10, 0, 2 + 2 * n);
+            tick(at);
+            if (n < shownAt) {
+                EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("3 10:00:03"));
+                EXPECT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
+                EXPECT_EQ(form->cardTotal()->text(), QStringLiteral("13,500"));
+                EXPECT_TRUE(form->completionPending());
+            } else {
+                EXPECT_EQ(card(), c.card);
+                EXPECT_EQ(row(QStringLiteral("20260315000002")),
+                          QStringLiteral("0 ") + at.toString(QStringLiteral("HH:mm:ss")));
+            }
+        }
+        ASSERT_TRUE(waitForAnnouncements(++announced));
+        EXPECT_EQ(announcements().last(), QStringLiteral("이두리 님, ") + kDone);
+        if (!c.backAtTick)
+            exec(QStringLiteral("ALTER TABLE RT_PRES.PS_MAIN_AWAY RENAME TO PS_MAIN"));
+        delete form.data();
+    }
 }
 
 TEST_F(TwinviewTest, MaskedNamesAreNotAnnounced)

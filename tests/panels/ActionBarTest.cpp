@@ -208,36 +208,46 @@ TEST_F(ActionBarTest, EachScreenModeShowsItsStateButtonAndTheButtonsThatFit)
     EXPECT_EQ(actionBar->width(), 128);
 }
 
-TEST_F(ActionBarTest, TheCompletionEndsEveryEarlierCompletionInTheSameTransaction)
+// Prescriptions completed one right after the other each keep their '3'
+// until a display has called them: the button marks the selection alone.
+TEST_F(ActionBarTest, TheCompletionMarksTheSelectionAloneAsCompleted)
 {
     open(1);
     select(kFirst);
     EXPECT_EQ(frm_Main_List->currentRow().JSTATUS, "접수");
     clock.set(QDateTime(kDay, QTime(11, 42, 7)));
     QTest::mouseClick(frm_Button->btnComp, Qt::LeftButton);
-    // The earlier '3' rows of any date become '0', the selected one '3'.
-    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:0@11:42:07", "3:0@11:42:07", "4:0@09:00:00"}));
+    // The earlier '3' rows, of any date, stay to be called.
+    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:3@09:00:00", "3:3@09:00:00", "4:0@09:00:00"}));
     // The list shows it at once; the action bar leaves LastStateTime alone.
     EXPECT_EQ(frm_Main_List->currentRow().PRESERIAL, kFirst);
     EXPECT_EQ(frm_Main_List->currentRow().JSTATUS, "완료");
     EXPECT_EQ(LastStateTime, "11:30:00");
 
-    // A completion whose second statement fails changes nothing at all: the
-    // pending announcement of the first stays.
-    rows().exec(QStringLiteral("CREATE TRIGGER RT_PRES.refuse_four BEFORE UPDATE ON CD_MONITOR"
-                               " WHEN NEW.PRESERIAL = '20260315000004' AND NEW.CFLAG = '3'"
-                               " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // The next completion, right after: the first stays '3'. A row already
+    // '0' is completed again as well.
     select(QStringLiteral("20260315000004"));
+    EXPECT_EQ(frm_Main_List->currentRow().JSTATUS, "완료");
+    clock.set(QDateTime(kDay, QTime(11, 42, 8)));
+    QTest::mouseClick(frm_Button->btnComp, Qt::LeftButton);
+    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:3@09:00:00", "3:3@09:00:00", "4:3@11:42:08"}));
+    EXPECT_EQ(frm_Main_List->currentRow().JSTATUS, "완료");
+
+    // A refused statement changes nothing and is not reported.
+    rows().exec(QStringLiteral("CREATE TRIGGER RT_PRES.refuse_one BEFORE UPDATE ON CD_MONITOR"
+                               " WHEN NEW.PRESERIAL = '20260315000001'"
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    select(kFirst);
     clock.set(QDateTime(kDay, QTime(11, 50, 0)));
     QTest::mouseClick(frm_Button->btnComp, Qt::LeftButton);
-    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:0@11:42:07", "3:0@11:42:07", "4:0@09:00:00"}));
+    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:3@09:00:00", "3:3@09:00:00", "4:3@11:42:08"}));
     EXPECT_TRUE(messages.requests().isEmpty());
 
     // Without a selection nothing is written.
-    rows().exec(QStringLiteral("DROP TRIGGER RT_PRES.refuse_four"));
+    rows().exec(QStringLiteral("DROP TRIGGER RT_PRES.refuse_one"));
     TSelectedInfo = {};
     QTest::mouseClick(frm_Button->btnComp, Qt::LeftButton);
-    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:0@11:42:07", "3:0@11:42:07", "4:0@09:00:00"}));
+    EXPECT_EQ(monitor(), (QStringList{"1:3@11:42:07", "2:3@09:00:00", "3:3@09:00:00", "4:3@11:42:08"}));
 }
 
 TEST_F(ActionBarTest, TheDispensingRoomMarksTheSelectionAloneAsBeingDispensed)
