@@ -276,6 +276,8 @@ void settlePaints()
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible())
             window->repaint();
+    // What the paint itself asked for.
+    QCoreApplication::processEvents();
 }
 
 // One iteration runs the bare statements, the hand-written ones and the

@@ -47,6 +47,19 @@ protected:
         return batch ? batch->steps.first().sql : QStringLiteral("translation failed: ") + error;
     }
 
+    // A SELECT of the expression on every row of the table, straight or,
+    // when it names A, through a sub-select of all its columns as the stock
+    // receipts read it; an expression with its own FROM as it stands.
+    static QString selectOf(const QString &expression)
+    {
+        if (expression.contains(QLatin1String(" FROM ")))
+            return QStringLiteral("SELECT ") + expression;
+        if (expression.contains(QLatin1String("A.")))
+            return QStringLiteral("SELECT %1 FROM (SELECT * FROM RT_DRUG..W WHERE ID > 0) AS A ORDER BY A.ID")
+                .arg(expression);
+        return QStringLiteral("SELECT %1 FROM RT_DRUG..W ORDER BY ID").arg(expression);
+    }
+
     // Every row's first value as its type and text, or the error.
     QStringList rows(const QString &sqlite)
     {
@@ -93,14 +106,7 @@ TEST_F(TypedOperators, NativeFormsAnswerAsTheRunTimeFunctionsOnEveryRow)
         {"CASE WHEN CHARINDEX('(',S) > 0 THEN LEFT(S,CHARINDEX('(',S)-1) ELSE S END", "(instr(S, '(') - 1)"},
     };
     for (const Case &c : cases) {
-        // Straight on the table, and through a sub-select of all its
-        // columns as the stock receipts read it.
-        const QString expression = QString::fromUtf8(c.expression);
-        const QString tsql = expression.contains(QLatin1String("A."))
-            ? QStringLiteral("SELECT %1 FROM (SELECT * FROM RT_DRUG..W WHERE ID > 0) AS A "
-                             "ORDER BY A.ID")
-                  .arg(expression)
-            : QStringLiteral("SELECT %1 FROM RT_DRUG..W ORDER BY ID").arg(expression);
+        const QString tsql = selectOf(QString::fromUtf8(c.expression));
         const QString typed = written(tsql, true);
         const QString untyped = written(tsql, false);
         EXPECT_TRUE(typed.contains(QString::fromUtf8(c.native)))
@@ -147,10 +153,7 @@ TEST_F(TypedOperators, WhatTheSchemaDoesNotTellStaysWithTheRunTimeFunctions)
         {"9223372036854775807 + 1", "tsql_add"},
     };
     for (const auto &c : cases) {
-        const QString expression = QString::fromUtf8(c.expression);
-        const QString tsql = expression.contains(QLatin1String(" FROM "))
-            ? QStringLiteral("SELECT ") + expression
-            : QStringLiteral("SELECT %1 FROM RT_DRUG..W").arg(expression);
+        const QString tsql = selectOf(QString::fromUtf8(c.expression));
         EXPECT_TRUE(written(tsql, true).contains(QLatin1String(c.runTime)))
             << c.expression << ": " << written(tsql, true).toStdString();
     }
