@@ -7,20 +7,20 @@
 // suppliers' receipts (about 40 lines a day) and of sales over the counter
 // (about 60 a day with their items and approvals, some cancelled and
 // approved again); the month's search of each panel is measured. A panel may
-// take at most 1.3 times its bare statements; the ratios are printed after
-// the timings, and the exit status is 1 when one is over. For comparison the
-// same statements written by hand for SQLite and run directly on the engine
-// are timed too: what the translation's run-time functions and the query
-// component's reading cost shows in that second ratio, which is reported,
-// not bounded.
+// take at most 1.15 times its bare statements. The same statements written
+// by hand for SQLite and run directly on the engine are timed too: what the
+// translation's run-time functions and the query component's reading cost
+// shows in that second ratio, at most 1.2 for the stock receipts and
+// reported for the sales. The ratios are printed after the timings, and the
+// exit status is 1 when one is over.
 #include "BenchmarkMain.h"
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
-#include "core/db/QueryRoutines.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
+#include "core/db/QueryRoutines.h"
 #include "core/platform/HeapRetention.h"
-#include "core/widgets/ColumnGrid.h"
+#include "core/widgets/ComputedGrid.h"
 #include "panels/Unit_Order.h"
 #include "panels/Unit_SaleHistory.h"
 
@@ -37,6 +37,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -46,6 +47,10 @@ const QDate kFirstDay(2026, 3, 1);
 const int kDays = 31;
 const int kReceiptLinesPerDay = 40;
 const int kSalesPerDay = 60;
+// What a panel may take beside its statements, and the receipts' translated
+// statements beside the same written by hand, both in processor time.
+const double kPanelLimit = 1.15;
+const double kTranslationLimit = 1.2;
 
 // The panels' statements written for SQLite by hand: the same sources,
 // columns and order, with SQLite's own functions.
@@ -245,6 +250,36 @@ int openBare(AdoQuery *query, const QString &sql, const QList<QPair<QString, QSt
     return query->recordCount();
 }
 
+// Wall-clock and processor time from its making, in seconds.
+class Stopwatch
+{
+public:
+    Stopwatch() { m_wall.start(); }
+    // Adds both to the sums; the wall-clock time.
+    double addTo(double *wall, double *cpu) const
+    {
+        const double elapsed = double(m_wall.nsecsElapsed()) / 1e9;
+        *wall += elapsed;
+        *cpu += double(std::clock() - m_cpu) / CLOCKS_PER_SEC;
+        return elapsed;
+    }
+
+private:
+    QElapsedTimer m_wall;
+    std::clock_t m_cpu = std::clock();
+};
+
+// Runs pending messages and paints every shown window now.
+void settlePaints()
+{
+    QCoreApplication::processEvents();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
+    // What the paint itself asked for.
+    QCoreApplication::processEvents();
+}
+
 // One iteration runs the bare statements, the hand-written ones and the
 // panel's search, each timed on its own, so that all meet the same load of
 // the machine; the time reported is the panel's.
@@ -261,34 +296,36 @@ void measure(benchmark::State &state, Bare bare, Native native, Search search, R
         state.SkipWithError("the panel found nothing");
         return;
     }
-    QCoreApplication::processEvents();
-    double statements = 0;
-    double handWritten = 0;
-    double panel = 0;
+    settlePaints();
+    // Wall-clock time for the report; the ratios on the processor time the
+    // program spends, which the other work of a busy machine does not
+    // stretch (a search that yields the processor, as its processing of
+    // pending messages does, would otherwise wait out others' time slices).
+    double statements = 0, handWritten = 0, panel = 0;
+    double statementsCpu = 0, handWrittenCpu = 0, panelCpu = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch bareTime;
         benchmark::DoNotOptimize(bare());
-        const qint64 bareTime = timer.nsecsElapsed();
-        timer.restart();
+        bareTime.addTo(&statements, &statementsCpu);
+        const Stopwatch nativeTime;
         benchmark::DoNotOptimize(native());
-        const qint64 nativeTime = timer.nsecsElapsed();
-        timer.restart();
+        nativeTime.addTo(&handWritten, &handWrittenCpu);
+        const Stopwatch panelTime;
         search();
-        const qint64 panelTime = timer.nsecsElapsed();
-        statements += double(bareTime);
-        handWritten += double(nativeTime);
-        panel += double(panelTime);
-        state.SetIterationTime(double(panelTime) / 1e9);
-        // The grids paint later, in the event loop, whatever the statement.
-        QCoreApplication::processEvents();
+        state.SetIterationTime(panelTime.addTo(&panel, &panelCpu));
+        // The grids paint later, in the event loop, whatever the statement;
+        // painted here, so that a paint the window system holds back for a
+        // few milliseconds does not fall into the next search's own
+        // processing of pending messages.
+        settlePaints();
     }
     const double iterations = double(state.iterations());
     state.counters["rows"] = rows();
-    state.counters["statements_ms"] = statements / iterations / 1e6;
-    state.counters["handwritten_ms"] = handWritten / iterations / 1e6;
-    state.counters["panel_ms"] = panel / iterations / 1e6;
-    state.counters["ratio"] = panel / statements;
+    state.counters["statements_ms"] = statements / iterations * 1e3;
+    state.counters["handwritten_ms"] = handWritten / iterations * 1e3;
+    state.counters["panel_ms"] = panel / iterations * 1e3;
+    state.counters["ratio"] = panelCpu / statementsCpu;
+    state.counters["translation_ratio"] = statementsCpu / handWrittenCpu;
 }
 
 QList<QPair<QString, QString>> periodValues()
@@ -349,12 +386,17 @@ int main(int argc, char **argv)
     int result = reporter.failed ? 1 : 0;
     for (const bench::CountersReporter::Summary &summary : reporter.summaries) {
         const double ratio = summary.counter("ratio");
-        std::printf("%s: the statements %.2f ms, the panel %.2f ms: %.2f times (at most 1.3); the statements "
-                    "written by hand for SQLite %.2f ms: %.2f times\n",
-                    summary.name.c_str(), summary.counter("statements_ms"), summary.counter("panel_ms"), ratio,
-                    summary.counter("handwritten_ms"),
-                    summary.counter("panel_ms") / summary.counter("handwritten_ms"));
-        if (ratio > 1.3)
+        const double translation = summary.counter("translation_ratio");
+        // The translation is bounded for the stock receipts, whose
+        // statements compute on every row.
+        const bool receipts = summary.name.rfind("StockReceipts", 0) == 0;
+        std::printf(
+            "%s: the statements %.2f ms, the panel %.2f ms: %.2f times (at most %.2f); the statements "
+            "written by hand for SQLite %.2f ms: the translated ones %.2f times (%s)\n",
+            summary.name.c_str(), summary.counter("statements_ms"), summary.counter("panel_ms"), ratio,
+            kPanelLimit, summary.counter("handwritten_ms"), translation,
+            receipts ? "at most 1.20" : "reported");
+        if (ratio > kPanelLimit || (receipts && translation > kTranslationLimit))
             result = 1;
     }
     return result;

@@ -5,6 +5,7 @@
 #include "core/platform/Processes.h"
 #include "core/platform/Tag.h"
 #include "core/widgets/ColumnGrid.h"
+#include "core/widgets/ComputedGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/FrameShape.h"
 #include "core/widgets/GlowButton.h"
@@ -197,7 +198,7 @@ void styleComponent(QObject *component)
         detachFont(widget);
         if (tag0)
             setConfiguredFont(widget);
-    } else if (qobject_cast<ColumnGrid *>(widget)) {
+    } else if (qobject_cast<ColumnGrid *>(widget) || qobject_cast<ComputedGrid *>(widget)) {
         // These grids keep the look their form gives them.
     } else if (auto *grid = qobject_cast<MemoryGrid *>(widget)) {
         const bool large = TFormSetting.FontSize == 12;

@@ -5,7 +5,7 @@
 #include "core/db/AdoQuery.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Tag.h"
-#include "core/widgets/ColumnGrid.h"
+#include "core/widgets/ComputedGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridCellDelegate.h"
 #include "core/widgets/Panel.h"
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 QPointer<Tfrm_Order> frm_Order;
@@ -158,11 +157,12 @@ void Tfrm_Order::createControls()
     drugRow->addStretch();
     inner->addWidget(pnl1);
 
-    advclmngrd1 = new ColumnGrid(grp1);
+    advclmngrd1 = new ComputedGrid(grp1);
     advclmngrd1->setObjectName(QStringLiteral("advclmngrd1"));
     setComponentTag(advclmngrd1, 100);
     advclmngrd1->setAccessibleName(QStringLiteral("입고내역"));
     advclmngrd1->setColumnCount(5);
+    advclmngrd1->setCellText([this](int column, int row) { return cellText(column, row); });
     advclmngrd1->setFont(gridFont());
     advclmngrd1->horizontalHeader()->setFont(gridFont());
     advclmngrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -189,8 +189,7 @@ void Tfrm_Order::createControls()
     // aligned as the grouping says.
     auto *look = new GridCellDelegate(advclmngrd1);
     look->setStyler([this](int column, int row, GridCellStyle &style) {
-        const QTableWidgetItem *mark = advclmngrd1->item(row, kMarkColumn);
-        const bool header = mark && mark->text() == kHeaderMark;
+        const bool header = isHeaderRow(row + 1);
         style.bold = header;
         if (column == 0)
             style.alignment = header ? Qt::AlignLeft | Qt::AlignVCenter : m_firstAlignment;
@@ -200,8 +199,8 @@ void Tfrm_Order::createControls()
     advclmngrd1->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     advclmngrd1->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     setGroupingTitles(0);
-    advclmngrd1->setCells(2, 0, QStringLiteral("수량"));
-    advclmngrd1->setCells(3, 0, QStringLiteral("금액"));
+    advclmngrd1->setTitle(2, QStringLiteral("수량"));
+    advclmngrd1->setTitle(3, QStringLiteral("금액"));
     advclmngrd1->setGridRowCount(2);
     inner->addWidget(advclmngrd1);
 
@@ -248,8 +247,8 @@ void Tfrm_Order::edt2Enter()
 void Tfrm_Order::setGroupingTitles(int index)
 {
     const Grouping &g = grouping(index);
-    advclmngrd1->setCells(0, 0, QString::fromUtf8(g.titleFirst));
-    advclmngrd1->setCells(1, 0, QString::fromUtf8(g.titleSecond));
+    advclmngrd1->setTitle(0, QString::fromUtf8(g.titleFirst));
+    advclmngrd1->setTitle(1, QString::fromUtf8(g.titleSecond));
     m_firstAlignment = g.firstAlignment;
 }
 
@@ -274,74 +273,73 @@ void Tfrm_Order::fillGrid(int index, bool found)
 {
     const Grouping &g = grouping(index);
     const int keyField = qry1->columnIndex(QLatin1String(g.key));
-    const int headerField = qry1->columnIndex(QLatin1String(g.header));
-    const int firstField = qry1->columnIndex(QLatin1String(g.lineFirst));
-    const int secondField = qry1->columnIndex(QLatin1String(g.lineSecond));
-    const int quantityField = qry1->columnIndex(QStringLiteral("WH_NM_ITEM"));
-    const int amountField = qry1->columnIndex(QStringLiteral("WH_MY_AMOUNT"));
-    const QString indent = g.firstIndented ? QStringLiteral(" ") : QString();
+    m_headerField = qry1->columnIndex(QLatin1String(g.header));
+    m_firstField = qry1->columnIndex(QLatin1String(g.lineFirst));
+    m_secondField = qry1->columnIndex(QLatin1String(g.lineSecond));
+    m_quantityField = qry1->columnIndex(QStringLiteral("WH_NM_ITEM"));
+    m_amountField = qry1->columnIndex(QStringLiteral("WH_MY_AMOUNT"));
+    m_firstIndented = g.firstIndented;
     const int lines = found ? qry1->recordCount() : 0;
-
-    // The first result row always opens a group, whatever its key (an empty
-    // supplier code sorts first and would otherwise leave its lines without
-    // a header, their total nowhere).
-    QList<int> groupStarts;
-    QString key;
-    for (int r = 0; r < lines; ++r) {
-        QString next = qry1->value(r, keyField).toString();
-        if (r == 0 || next != key)
-            groupStarts.append(r);
-        key = std::move(next);
-    }
-    const int groups = int(groupStarts.size());
 
     // Exactly 1 + lines + 2 x groups - 1 rows: a header per group and an
     // empty row before every header but the first; the title row and one
-    // empty row without receipts. Every cell below the title row is written
-    // anew (the cells of the rows kept are reused), with the model quiet,
-    // and the grid shown together after.
+    // empty row without receipts. The first result row always opens a
+    // group, whatever its key (an empty supplier code sorts first and would
+    // otherwise leave its lines without a header, their total nowhere).
+    m_rows.clear();
+    m_rows.reserve(lines + lines / 4 + 2);
     advclmngrd1->clearSpans();
-    advclmngrd1->setGridRowCount(groups > 0 ? 1 + lines + 2 * groups - 1 : 2);
-    {
-        const QSignalBlocker quiet(advclmngrd1->model());
-        const auto clear = [this](int column, int row) {
-            QTableWidgetItem *cell = advclmngrd1->item(row - 1, column);
-            if (cell && !cell->text().isEmpty())
-                cell->setText(QString());
-        };
-        const auto clearRow = [&clear](int row, int from, int to) {
-            for (int column = from; column <= to; ++column)
-                clear(column, row);
-        };
-        if (groups == 0)
-            clearRow(1, 0, kMarkColumn);
-        int row = 1;
-        for (int group = 0; group < groups; ++group) {
-            if (group > 0)
-                clearRow(row++, 0, kMarkColumn); // the empty row before the header
-            const int first = groupStarts.at(group);
-            const int end = group + 1 < groups ? groupStarts.at(group + 1) : lines;
-            const int headerRow = row++;
-            double total = 0;
-            for (int r = first; r < end; ++r, ++row) {
-                const double amount = qry1->value(r, amountField).toDouble();
-                advclmngrd1->setCells(0, row, indent + qry1->value(r, firstField).toString());
-                advclmngrd1->setCells(1, row, qry1->value(r, secondField).toString());
-                advclmngrd1->setCells(2, row, FormatFloat(kNumberPicture, qry1->value(r, quantityField).toDouble()));
-                advclmngrd1->setCells(3, row, FormatFloat(kNumberPicture, amount));
-                clear(kMarkColumn, row);
-                total += amount;
-            }
-            // Only amounts are totalled, not quantities.
-            advclmngrd1->setCells(0, headerRow,
-                                  QLatin1Char(' ') + qry1->value(first, headerField).toString().trimmed() + kHeaderRule);
-            clearRow(headerRow, 1, 2);
-            advclmngrd1->setCells(3, headerRow, FormatFloat(kNumberPicture, total));
-            advclmngrd1->setCells(kMarkColumn, headerRow, kHeaderMark);
-            advclmngrd1->setSpan(headerRow - 1, 0, 1, 3);
+    int headerRow = -1;
+    for (int r = 0; r < lines; ++r) {
+        if (r == 0 || !qry1->sameText(r, r - 1, keyField)) {
+            if (r > 0)
+                m_rows.append(GridRow{}); // the empty row before the header
+            headerRow = int(m_rows.size());
+            m_rows.append(GridRow{GridRow::Kind::Header, r, 0});
+        }
+        // Only amounts are totalled, not quantities.
+        m_rows[headerRow].total += qry1->value(r, m_amountField).toDouble();
+        m_rows.append(GridRow{GridRow::Kind::Line, r, 0});
+    }
+    if (m_rows.isEmpty())
+        m_rows.append(GridRow{});
+    advclmngrd1->setGridRowCount(int(m_rows.size()) + 1);
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row).kind == GridRow::Kind::Header)
+            advclmngrd1->setSpan(row, 0, 1, 3);
+}
+
+bool Tfrm_Order::isHeaderRow(int row) const
+{
+    return row >= 1 && row <= m_rows.size() && m_rows.at(row - 1).kind == GridRow::Kind::Header;
+}
+
+QString Tfrm_Order::cellText(int column, int row) const
+{
+    if (row < 1 || row > m_rows.size())
+        return QString();
+    const GridRow &line = m_rows.at(row - 1);
+    switch (line.kind) {
+    case GridRow::Kind::Empty: return QString();
+    case GridRow::Kind::Header:
+        if (column == 0)
+            return QLatin1Char(' ') + qry1->value(line.resultRow, m_headerField).toString().trimmed()
+                + kHeaderRule;
+        if (column == 3)
+            return FormatFloat(kNumberPicture, line.total);
+        return column == kMarkColumn ? kHeaderMark : QString();
+    case GridRow::Kind::Line:
+        switch (column) {
+        case 0:
+            return (m_firstIndented ? QStringLiteral(" ") : QString())
+                + qry1->value(line.resultRow, m_firstField).toString();
+        case 1: return qry1->value(line.resultRow, m_secondField).toString();
+        case 2: return FormatFloat(kNumberPicture, qry1->value(line.resultRow, m_quantityField).toDouble());
+        case 3: return FormatFloat(kNumberPicture, qry1->value(line.resultRow, m_amountField).toDouble());
+        default: return QString();
         }
     }
-    advclmngrd1->viewport()->update();
+    return QString();
 }
 
 bool Tfrm_Order::eventFilter(QObject *watched, QEvent *event)

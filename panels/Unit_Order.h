@@ -5,7 +5,7 @@
 #include <QPointer>
 
 class AdoQuery;
-class ColumnGrid;
+class ComputedGrid;
 class GlowButton;
 class Panel;
 class QComboBox;
@@ -50,7 +50,7 @@ public:
     QLabel *lbl2 = nullptr;
     QLineEdit *edt2 = nullptr;
     QComboBox *cbb2 = nullptr;
-    ColumnGrid *advclmngrd1 = nullptr;
+    ComputedGrid *advclmngrd1 = nullptr;
     AdoQuery *qry1 = nullptr;
 
 protected:
@@ -61,7 +61,27 @@ private:
     void createControls();
     void setGroupingTitles(int grouping);
     void fillGrid(int grouping, bool found);
+    QString cellText(int column, int row) const;
+    bool isHeaderRow(int row) const;
 
+    // One item row of the grid: an empty row before a header, a group's
+    // header (its first result row and its total) or a line (its result
+    // row). The texts are made from qry1's rows when the grid draws them.
+    struct GridRow
+    {
+        enum class Kind { Empty, Header, Line };
+        Kind kind = Kind::Empty;
+        int resultRow = -1;
+        double total = 0;
+    };
+    QList<GridRow> m_rows;
+    // The result's fields of the grouping the grid shows.
+    int m_headerField = -1;
+    int m_firstField = -1;
+    int m_secondField = -1;
+    int m_quantityField = -1;
+    int m_amountField = -1;
+    bool m_firstIndented = false;
     Qt::Alignment m_firstAlignment = Qt::AlignCenter;
 };
 

@@ -97,6 +97,8 @@ public:
     int fieldCount() const { return int(m_columns.size()); }
     // Any cell of the result (grids).
     QVariant value(int row, int column) const;
+    // Whether two cells of a column read as the same text (grids' groups).
+    bool sameText(int row, int otherRow, int column) const { return m_rows.sameText(row, otherRow, column); }
 
     int tag() const;
     void setTag(int tag);

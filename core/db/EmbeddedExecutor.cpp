@@ -271,7 +271,9 @@ private:
 QueryResult EmbeddedExecutor::run(sqlite3 *db, const QString &tsqlText, const QueryBindings &bindings)
 {
     QString error;
-    const std::shared_ptr<const tsql::Batch> batch = tsql::translateCached(tsqlText, &error);
+    // Written for the declared types of this connection's tables.
+    const tsql::SqliteColumnTypes types(db);
+    const std::shared_ptr<const tsql::Batch> batch = tsql::translateCached(tsqlText, &error, &types);
     if (!batch)
         return QueryResult::failure(error.isEmpty() ? QStringLiteral("the statement cannot be translated")
                                                     : error);

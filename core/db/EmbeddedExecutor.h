@@ -6,7 +6,8 @@
 struct sqlite3;
 
 // Runs T-SQL batches on one embedded connection: translates the text
-// (tsql::translateCached), then runs the steps in order, stopping at the
+// (tsql::translateCached, with the declared types of the connection's
+// tables), then runs the steps in order, stopping at the
 // first failure. An If step runs its condition (one row, one column 1/0) and
 // then the steps of the branch it chose.
 //

@@ -93,6 +93,19 @@ QVariant QueryRows::value(int row, int column) const
     return {};
 }
 
+bool QueryRows::sameText(int row, int otherRow, int column) const
+{
+    const Cell *a = cell(row, column);
+    const Cell *b = cell(otherRow, column);
+    const auto bytesOf = [](const Cell *c) {
+        return !c || c->kind == Kind::Null ? QByteArrayView("") : QByteArrayView(c->bytes, c->size);
+    };
+    const auto inPlace = [](const Cell *c) { return !c || c->kind == Kind::Null || c->kind == Kind::Text; };
+    if (inPlace(a) && inPlace(b))
+        return bytesOf(a) == bytesOf(b);
+    return value(row, column).toString() == value(otherRow, column).toString();
+}
+
 void QueryRows::appendNull()
 {
     if (Cell *c = newCell(Kind::Null))

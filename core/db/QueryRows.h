@@ -37,6 +37,9 @@ public:
     // the kept value, or an invalid QVariant for NULL and outside the rows
     // or columns.
     QVariant value(int row, int column) const;
+    // Whether two cells of a column read as the same text (NULL as the empty
+    // text), compared in place where both are texts.
+    bool sameText(int row, int otherRow, int column) const;
 
     // Nothing is appended to rows without columns.
     void appendNull();

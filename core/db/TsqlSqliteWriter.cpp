@@ -240,6 +240,30 @@ bool isText(const Expr &e)
     }
 }
 
+bool readsColumn(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Column)
+        return true;
+    for (const ExprPtr &arg : e.args)
+        if (arg && readsColumn(*arg))
+            return true;
+    return false;
+}
+
+// A text literal that no case folding changes or matches otherwise: not
+// empty, ASCII without letters ("(", "-", " ", digits). CHARINDEX of it in a
+// character column, which SQL Server counts in characters, is SQLite's
+// instr: the same position, 0 when it is not there, NULL for NULL.
+bool isCaseless(const Expr &e)
+{
+    if (e.kind != Expr::Kind::String || e.text.isEmpty())
+        return false;
+    for (const QChar c : e.text)
+        if (c.unicode() >= 0x80 || c.isLetter())
+            return false;
+    return true;
+}
+
 struct FunctionMapping
 {
     const char *tsqlName;
@@ -311,9 +335,83 @@ bool TsqlSqliteWriter::isBaseColumn(const Expr &e) const
     for (int i = int(m_scopes.size()) - 1; i >= 0; --i) {
         const auto found = m_scopes.at(i).constFind(qualifier);
         if (found != m_scopes.at(i).constEnd())
-            return !found.value();
+            return !found.value()->query;
     }
     return true;
+}
+
+ValueType TsqlSqliteWriter::valueType(const Expr &e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Number: return ValueType::Number;
+    case Expr::Kind::Negate:
+        return valueType(*e.args[0]) == ValueType::Number ? ValueType::Number : ValueType::Unknown;
+    case Expr::Kind::Column: return columnType(e);
+    case Expr::Kind::Function:
+        if (e.text == QLatin1String("CHARINDEX") || e.text == QLatin1String("LEN"))
+            return ValueType::Number;
+        return isText(e) ? ValueType::Text : ValueType::Unknown;
+    case Expr::Kind::Arithmetic: {
+        const ValueType a = valueType(*e.args[0]);
+        if (a == ValueType::Unknown || a != valueType(*e.args[1]))
+            return ValueType::Unknown;
+        if (a == ValueType::Text)
+            return e.text == QLatin1String("+") ? ValueType::Text : ValueType::Unknown;
+        const bool exact =
+            e.text == QLatin1String("+") || e.text == QLatin1String("-") || e.text == QLatin1String("*");
+        return exact ? ValueType::Number : ValueType::Unknown;
+    }
+    default: return isText(e) ? ValueType::Text : ValueType::Unknown;
+    }
+}
+
+// The column's declared type, through the FROM item it names (or the one
+// item in scope when it names none).
+ValueType TsqlSqliteWriter::columnType(const Expr &column)
+{
+    if (!m_types || m_scopes.isEmpty() || column.parts.size() > 2)
+        return ValueType::Unknown;
+    const QString name = column.parts.last();
+    if (column.parts.size() == 1) {
+        const QHash<QString, const TableSource *> &innermost = m_scopes.last();
+        return innermost.size() == 1 ? sourceColumnType(*innermost.begin().value(), name)
+                                     : ValueType::Unknown;
+    }
+    const QString qualifier = column.parts.first().toUpper();
+    for (int i = int(m_scopes.size()) - 1; i >= 0; --i) {
+        const auto found = m_scopes.at(i).constFind(qualifier);
+        if (found != m_scopes.at(i).constEnd())
+            return sourceColumnType(*found.value(), name);
+    }
+    return ValueType::Unknown;
+}
+
+// A table's column as its schema declares it; a sub-select's when it passes
+// a column of its one table on unchanged (SELECT * or the plain column).
+ValueType TsqlSqliteWriter::sourceColumnType(const TableSource &source, const QString &column)
+{
+    if (source.query) {
+        const Query &q = *source.query;
+        if (q.branches.size() != 1)
+            return ValueType::Unknown;
+        const Select &s = *q.branches.first();
+        if (s.from.size() != 1 || s.from.first().source.query || !s.groupBy.isEmpty())
+            return ValueType::Unknown;
+        for (const SelectItem &item : s.items) {
+            const Expr &e = *item.expr;
+            const bool passed = (e.kind == Expr::Kind::Star && e.parts.size() <= 1)
+                || (e.kind == Expr::Kind::Column && e.parts.size() <= 2
+                    && sameName(item.alias.isEmpty() ? e.parts.last() : item.alias, column)
+                    && sameName(e.parts.last(), column));
+            if (passed)
+                return sourceColumnType(s.from.first().source, column);
+        }
+        return ValueType::Unknown;
+    }
+    ColumnFact fact{source.name.database, source.name.table, column, ValueType::Unknown};
+    fact.type = m_types->columnType(fact.database, fact.table, fact.column);
+    m_facts.append(fact);
+    return fact.type;
 }
 
 bool TsqlSqliteWriter::needsBlankInsensitivity(const Expr &a) const
@@ -328,10 +426,10 @@ bool TsqlSqliteWriter::needsBlankInsensitivity(const Expr &a, const Expr &b) con
 
 void TsqlSqliteWriter::pushScope(const QList<Join> &joins)
 {
-    QHash<QString, bool> scope;
+    QHash<QString, const TableSource *> scope;
     for (const Join &join : joins) {
         const TableSource &source = join.source;
-        scope.insert((source.alias.isEmpty() ? source.name.table : source.alias).toUpper(), bool(source.query));
+        scope.insert((source.alias.isEmpty() ? source.name.table : source.alias).toUpper(), &source);
     }
     m_scopes.append(scope);
 }
@@ -647,8 +745,15 @@ QString TsqlSqliteWriter::expr(const Expr &e)
     case Expr::Kind::Negate:
         return QStringLiteral("(- %1)").arg(expr(*e.args[0]));
     case Expr::Kind::Arithmetic:
-        if (isText(e))
-            return QStringLiteral("(%1 || %2)").arg(expr(*e.args[0]), expr(*e.args[1]));
+        switch (valueType(e)) {
+        case ValueType::Text: return QStringLiteral("(%1 || %2)").arg(expr(*e.args[0]), expr(*e.args[1]));
+        case ValueType::Number:
+            // Literals alone keep SQL Server's overflow error.
+            if (readsColumn(e))
+                return QStringLiteral("(%1 %2 %3)").arg(expr(*e.args[0]), e.text, expr(*e.args[1]));
+            break;
+        case ValueType::Unknown: break;
+        }
         return QStringLiteral("%1(%2, %3)")
             .arg(QLatin1String(arithmeticFunction(e.text)), expr(*e.args[0]), expr(*e.args[1]));
     case Expr::Kind::Compare: {
@@ -733,6 +838,9 @@ QString TsqlSqliteWriter::function(const Expr &e)
     }
     if (e.text == QLatin1String("GETDATE"))
         return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
+    if (e.text == QLatin1String("CHARINDEX") && e.args.size() == 2 && isCaseless(*e.args[0])
+        && e.args[1]->kind == Expr::Kind::Column && valueType(*e.args[1]) == ValueType::Text)
+        return QStringLiteral("instr(%1, %2)").arg(expr(*e.args[1]), expr(*e.args[0]));
     const QString sqliteName = QLatin1String(mapping->sqliteName);
     if (e.star)
         return sqliteName + QStringLiteral("(*)");

@@ -69,20 +69,39 @@ struct CacheEntry
     QString error;
 };
 
+// Whether the batch was written for these types: with types, and they tell
+// of every column what they told then (no types tell nothing).
+bool confirmed(const Batch *batch, const ColumnTypes *types)
+{
+    if (!batch)
+        return true;
+    if (batch->typed != (types != nullptr))
+        return false;
+    for (const ColumnFact &fact : batch->columnFacts) {
+        const ValueType now =
+            types ? types->columnType(fact.database, fact.table, fact.column) : ValueType::Unknown;
+        if (now != fact.type)
+            return false;
+    }
+    return true;
+}
+
 // Statement texts carry their literal values, so a long-running program
 // meets new texts all day: past this many the cache starts again.
 constexpr int MaxCachedStatements = 4000;
 
 } // namespace
 
-std::shared_ptr<const Batch> translate(const QString &tsql, QString *error)
+std::shared_ptr<const Batch> translate(const QString &tsql, QString *error, const ColumnTypes *types)
 {
     try {
         TsqlParser parser(TsqlTokenizer::tokenize(tsql));
         const QList<ast::StatementPtr> statements = parser.parseBatch();
         auto batch = std::make_shared<Batch>();
-        TsqlSqliteWriter writer;
+        TsqlSqliteWriter writer(types);
         appendSteps(statements, &batch->steps, writer);
+        batch->typed = types != nullptr;
+        batch->columnFacts = writer.columnFacts();
         if (error)
             error->clear();
         return batch;
@@ -96,21 +115,21 @@ std::shared_ptr<const Batch> translate(const QString &tsql, QString *error)
     return nullptr;
 }
 
-std::shared_ptr<const Batch> translateCached(const QString &tsql, QString *error)
+std::shared_ptr<const Batch> translateCached(const QString &tsql, QString *error, const ColumnTypes *types)
 {
     static QMutex mutex;
     static QHash<QString, CacheEntry> cache;
     {
         QMutexLocker lock(&mutex);
         const auto found = cache.constFind(tsql);
-        if (found != cache.constEnd()) {
+        if (found != cache.constEnd() && confirmed(found->batch.get(), types)) {
             if (error)
                 *error = found->error;
             return found->batch;
         }
     }
     CacheEntry entry;
-    entry.batch = translate(tsql, &entry.error);
+    entry.batch = translate(tsql, &entry.error, types);
     QMutexLocker lock(&mutex);
     if (cache.size() >= MaxCachedStatements)
         cache.clear();

@@ -77,3 +77,27 @@ TEST(QueryRows, MovedRowsLeaveNoneBehind)
 }
 
 } // namespace
+
+TEST(QueryRows, CellsCompareAsTheTextsTheyReadAs)
+{
+    // One column, a cell per row; each pair must compare as the texts the
+    // cells read as do.
+    QueryRows rows(1);
+    rows.appendText("감기약", qsizetype(strlen("감기약")));   // 0
+    rows.appendText("감기약", qsizetype(strlen("감기약")));   // 1
+    rows.appendText("감기약 ", qsizetype(strlen("감기약 "))); // 2
+    rows.appendNull();                                        // 3
+    rows.appendText("", 0);                                   // 4
+    rows.appendInteger(1);                                    // 5
+    rows.appendText("1", 1);                                  // 6
+    rows.appendReal(1.0);                                     // 7
+    rows.appendReal(1.5);                                     // 8
+    const int cells = rows.rowCount();
+    for (int a = 0; a < cells; ++a)
+        for (int b = 0; b < cells; ++b)
+            EXPECT_EQ(rows.sameText(a, b, 0), rows.value(a, 0).toString() == rows.value(b, 0).toString())
+                << a << " " << b;
+    // Outside the rows: the empty text.
+    EXPECT_TRUE(rows.sameText(3, cells, 0));
+    EXPECT_FALSE(rows.sameText(0, cells, 0));
+}

@@ -4,7 +4,7 @@
 #include "PanelDriveTest.h"
 
 #include "core/db/AdoQuery.h"
-#include "core/widgets/ColumnGrid.h"
+#include "core/widgets/ComputedGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridCellDelegate.h"
@@ -59,7 +59,7 @@ protected:
         PanelDriveTest::TearDown();
     }
 
-    ColumnGrid *grid() const { return frm_Order->advclmngrd1; }
+    ComputedGrid *grid() const { return frm_Order->advclmngrd1; }
 
     // Rows 1.. of the grid, columns 0, 1, 2, 3 and the hidden mark 4.
     QList<QStringList> items() const
