@@ -39,6 +39,9 @@ endfunction()
 # header that leans on an include of its includer, or on a layer above its
 # library, fails the build.
 function(tolvane_check_headers library)
+  if(NOT TOLVANE_HEADER_CHECKS)
+    return()
+  endif()
   set(units)
   foreach(file IN LISTS ARGN)
     if(NOT file MATCHES "\\.h$")

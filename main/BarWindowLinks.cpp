@@ -1,8 +1,11 @@
 // The windows the main bar reaches, one entry per window that is built. A
 // unit adds its entry here when its window exists.
 #include "main/BarWindows.h"
-#include "main/Unit_Config.h"
 
+#include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
+#include "main/DayCounters.h"
+#include "main/Unit_Config.h"
 #include "panels/LabelPrint.h"
 #include "panels/Unit_Main_Detail.h"
 #include "panels/Unit_Main_List.h"
@@ -15,6 +18,7 @@
 #include "panels/frm_Main_Sub.h"
 #include "panels/frm_Manage.h"
 #include "panels/frm_TakeMedi.h"
+#include "payment/PaymentFlow.h"
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
 #include "payment/Unit_EasyAppr.h"
@@ -87,6 +91,12 @@ void LinkBarWindows()
     // The card and cash-receipt panel: the list loads it with the row's
     // payment state.
     MainBarLinks.windows.insert(QStringLiteral("frm_CardCash"), {FormOpen_CardCash, windowOf(frm_CardCash)});
+    // Every approval stores the day's counters at once.
+    StoreDayCountersNow = [] {
+        AdoQuery query;
+        query.setConnectionString(DbConnString);
+        StoreDayCounters(&query);
+    };
     MainListLinks.CardCashWindow = windowOf(frm_CardCash);
     MainListLinks.LoadPayment = [](const QString &Mode) {
         if (frm_CardCash)

@@ -3,6 +3,7 @@
 #include "core/Unit_MsgBox.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/HeapRetention.h"
+#include "core/platform/TerminateSignal.h"
 #include "main/BarWindows.h"
 #include "main/Unit_TolvanePlusMain.h"
 
@@ -34,12 +35,17 @@ int RunTolvanePlus(QApplication &app, const QStringList &arguments)
     int status = 0;
     if (mode > 0) {
         switch (bar->environment()) {
-        case EnvironmentResult::Loaded:
+        case EnvironmentResult::Loaded: {
             QObject::connect(bar, &Tfrm_TolvanePlusMain::closed, &app, &QCoreApplication::quit,
                              Qt::QueuedConnection);
+            // The session's end (a shutdown, a logout) closes the bar as its
+            // close button does, after a running payment.
+            const TerminateSignal terminate;
+            QObject::connect(&terminate, &TerminateSignal::received, bar, [bar] { bar->close(); });
             bar->show();
             status = app.exec();
             break;
+        }
         case EnvironmentResult::NoHostIni:
             qCWarning(lcEntry) << "no host INI; the program ends";
             ShowUserMsg(QStringLiteral("확인"),

@@ -21,6 +21,7 @@
 #include "main/DayCounters.h"
 #include "main/Unit_Dummy.h"
 #include "main/UserManual.h"
+#include "payment/PaymentFlow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -650,9 +651,18 @@ void Tfrm_TolvanePlusMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    event->accept();
-    if (m_closed)
+    if (m_closed) {
+        event->accept();
         return;
+    }
+    // A close during a card read, an approval or a cancellation waits until
+    // it has ended: the counters stored and reported then include it.
+    if (PaymentStep::running()) {
+        event->ignore();
+        PaymentStep::whenNoneRuns(this, [this] { close(); });
+        return;
+    }
+    event->accept();
     m_closing = true;
     FormClose();
     m_closing = false;

@@ -138,7 +138,13 @@ Tfrm_Manage::Tfrm_Manage()
     createControls();
 }
 
-Tfrm_Manage::~Tfrm_Manage() = default;
+Tfrm_Manage::~Tfrm_Manage()
+{
+    // The date box loses the focus as the window's children go and tells
+    // so; the window being destroyed must not take it.
+    if (dtp1)
+        dtp1->disconnect(this);
+}
 
 void Tfrm_Manage::createControls()
 {

@@ -13,10 +13,12 @@ namespace {
 // a cancelled row beside a live one would show wrong amounts and no cancel.
 QString recordStatement()
 {
-    return QStringLiteral(" SELECT * FROM RT_PRES..CD_SUNAB "
-                          "  WHERE CUSCODE = :cuscode AND INDATE = :indate AND PRESERIAL = :preserial "
-                          "  ORDER BY CASE WHEN ")
-        + PrescriptionListStatement::countedApprovals()
+    const QString counted = PrescriptionListStatement::countedApprovals();
+    return QStringLiteral(" SELECT *, CASE WHEN ") + counted
+        + QStringLiteral(" THEN 1 ELSE 0 END AS COUNTED_PAID FROM RT_PRES..CD_SUNAB "
+                         "  WHERE CUSCODE = :cuscode AND INDATE = :indate AND PRESERIAL = :preserial "
+                         "  ORDER BY CASE WHEN ")
+        + counted
         + QStringLiteral(" THEN 0 WHEN APPR_GUBUN IN ('5','6','7','8') THEN 2 ELSE 1 END, "
                          " APPR_DATE DESC, pAUDATE DESC, nAUDATE DESC ");
 }
@@ -50,8 +52,10 @@ bool LoadCardCashRecord(const QString &CUSCODE, const QString &INDATE, const QSt
 }
 
 CardCashRead readCardCashRecord(const QString &CUSCODE, const QString &INDATE, const QString &PRESERIAL,
-                                TCardCash_Record &Record)
+                                TCardCash_Record &Record, bool *Paid)
 {
+    if (Paid)
+        *Paid = false;
     AdoQuery query;
     query.setConnectionString(DbConnString);
     query.bindValue(QStringLiteral("cuscode"), CUSCODE);
@@ -119,6 +123,8 @@ CardCashRead readCardCashRecord(const QString &CUSCODE, const QString &INDATE, c
     r.sMchNo = text("sMchNo");
     r.TEMP_4 = integer("TEMP_4");
     r.TEMP_5 = integer("TEMP_5");
+    if (Paid)
+        *Paid = integer("COUNTED_PAID") == 1;
     return CardCashRead::Found;
 }
 

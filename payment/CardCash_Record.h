@@ -77,9 +77,11 @@ bool LoadCardCashRecord(const QString &CUSCODE, const QString &INDATE, const QSt
 // LoadCardCashRecord that tells a missing row from a statement that failed,
 // for the callers that must not go on when they cannot tell whether a row is
 // there.
+// Paid, when given, tells whether the row loaded counts as paid
+// (PrescriptionListStatement::countedApprovals); false without a row.
 enum class CardCashRead { Found, Missing, Failed };
 CardCashRead readCardCashRecord(const QString &CUSCODE, const QString &INDATE, const QString &PRESERIAL,
-                                TCardCash_Record &Record);
+                                TCardCash_Record &Record, bool *Paid = nullptr);
 
 // Every text empty, every integer 0, then APPR_GUBUN "0".
 void ClearCardCashRecord(TCardCash_Record &Record);

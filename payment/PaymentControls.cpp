@@ -230,4 +230,14 @@ void setGridColumns(ColumnGrid *grid, std::initializer_list<GridColumn> columns)
     }
 }
 
+QString itemCell(const ColumnGrid *grid, int serialColumn, int dateColumn, const QString &serial,
+                 const QString &date, int column)
+{
+    for (int row = 1; row < grid->gridRowCount(); ++row) {
+        if (grid->cells(serialColumn, row) == serial && grid->cells(dateColumn, row) == date)
+            return grid->cells(column, row);
+    }
+    return QString();
+}
+
 } // namespace PaymentControls

@@ -110,4 +110,9 @@ struct GridColumn
 };
 void setGridColumns(ColumnGrid *grid, std::initializer_list<GridColumn> columns);
 
+// The text in column of the first item row (from row 1) whose serial and
+// date columns hold serial and date; empty when there is none.
+QString itemCell(const ColumnGrid *grid, int serialColumn, int dateColumn, const QString &serial,
+                 const QString &date, int column);
+
 } // namespace PaymentControls

@@ -4,8 +4,11 @@
 #include "core/Unit_Const.h"
 #include "core/Unit_Module.h"
 #include "core/Unit_MsgBox.h"
+#include "core/db/AdoQuery.h"
 #include "core/host/AnsiText.h"
+#include "core/host/PrescriptionListStatement.h"
 #include "core/platform/CardNumberMask.h"
+#include "core/ui/WaitDepth.h"
 #include "panels/Unit_Main_List.h"
 #include "payment/CardCash_Record.h"
 #include "payment/PaymentControls.h"
@@ -16,21 +19,89 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 std::function<void(int)> CardReadPause = [](int milliseconds) {
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 };
 
+std::function<void()> StoreDayCountersNow;
+
+namespace {
+
+WaitDepth &steps()
+{
+    static WaitDepth depth;
+    return depth;
+}
+
+QList<InputGate *> g_gates;
+
+} // namespace
+
+PaymentStep::PaymentStep()
+{
+    steps().begin();
+}
+
+PaymentStep::~PaymentStep()
+{
+    end();
+}
+
+void PaymentStep::end()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    steps().end();
+}
+
+bool PaymentStep::running()
+{
+    return steps().active();
+}
+
+void PaymentStep::whenNoneRuns(QObject *context, std::function<void()> work)
+{
+    steps().runWhenIdle(context, std::move(work));
+}
+
+void settlePayments()
+{
+    for (InputGate *gate : std::as_const(g_gates))
+        gate->m_step.end();
+}
+
+RunningHandlers::Scope::Scope(RunningHandlers &handlers) : m_handlers(handlers)
+{
+    ++m_handlers.m_depth;
+}
+
+RunningHandlers::Scope::~Scope()
+{
+    if (--m_handlers.m_depth > 0 || !m_handlers.m_reopen)
+        return;
+    // From the event loop, once the handler that ends here has returned.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::exchange(m_handlers.m_reopen, {}),
+                              Qt::QueuedConnection);
+}
+
 InputGate::InputGate(QWidget *form) : m_form(form)
 {
+    g_gates.append(this);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 InputGate::~InputGate()
 {
+    g_gates.removeOne(this);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCoreApplication::instance()->removeEventFilter(this);
@@ -159,21 +230,78 @@ bool instalmentAllowed(qint64 total, QComboBox *choice)
 
 namespace {
 
-bool unreadable()
+// The line of a message that stops an approval after automatic receipts
+// were cancelled: those receipts are gone.
+QString cancelledBefore(int cancelled)
+{
+    return cancelled > 0 ? QStringLiteral("자진발급된 현금영수증 %1건은 취소되었습니다.|").arg(cancelled)
+                         : QString();
+}
+
+// The message of rows that could not be read, with the automatic receipts
+// cancelled before.
+void unreadable(int cancelled = 0)
 {
     ShowUserMsg(QStringLiteral("결제내역 확인"),
-                QStringLiteral("결제내역을 읽지 못했습니다.|결제를 진행하지 않습니다."), QString(), 3);
-    return false;
+                QStringLiteral("결제내역을 읽지 못했습니다.|") + cancelledBefore(cancelled)
+                    + QStringLiteral("결제를 진행하지 않습니다."),
+                QString(), 3);
+}
+
+// Whether a row that counts as paid exists for the item: by its keys, as
+// the list and the approval record read it, or by its daily serial, as the
+// payment windows offer items. None when the statement did not run.
+std::optional<bool> isPaid(const TApprovalKeys &item)
+{
+    AdoQuery query;
+    query.setConnectionString(DbConnString);
+    query.bindValue(QStringLiteral("cuscode"), item.CUSCODE);
+    query.bindValue(QStringLiteral("indate"), item.INDATE);
+    query.bindValue(QStringLiteral("preserial"), item.PRESERIAL);
+    query.bindValue(QStringLiteral("dayserial"), int(item.DAY_SERIAL));
+    query.setSql(QStringLiteral(" SELECT COUNT(*) AS PAID FROM RT_PRES..CD_SUNAB "
+                                "  WHERE CUSCODE = :cuscode AND INDATE = :indate "
+                                "    AND (PRESERIAL = :preserial OR DAY_SERIAL = :dayserial) "
+                                "    AND ")
+                 + PrescriptionListStatement::countedApprovals());
+    if (!query.open() || query.recordCount() == 0)
+        return std::nullopt;
+    return query.fieldByName(QStringLiteral("PAID")).asInteger() > 0;
+}
+
+// Why the approval of the items must not go on (after its message): an
+// item paid since its window was filled, or rows that could not be read;
+// none when every item is unpaid.
+std::optional<ApprovalResult> paidMeanwhile(const QList<TApprovalKeys> &items)
+{
+    for (const TApprovalKeys &item : items) {
+        const std::optional<bool> paid = isPaid(item);
+        if (!paid) {
+            unreadable();
+            return ApprovalResult::Stopped;
+        }
+        if (*paid) {
+            ShowUserMsg(
+                QStringLiteral("결제내역 확인"),
+                QStringLiteral("이미 결제된 항목이 있습니다.|%1|결제하지 않고 목록을 다시 불러옵니다.")
+                    .arg(item.Name.trimmed()),
+                QString(), 3);
+            return ApprovalResult::AlreadyPaid;
+        }
+    }
+    return std::nullopt;
 }
 
 // Cancels the item's live automatic receipt; false (after its message) when
 // its row could not be read or the module did not cancel it.
-bool cancelAutomaticReceipt(const TReceiptKeys &item, int &cancelled)
+bool cancelAutomaticReceipt(const TApprovalKeys &item, int &cancelled)
 {
     TCardCash_Record receipt;
     const CardCashRead read = readCardCashRecord(item.CUSCODE, item.INDATE, item.PRESERIAL, receipt);
-    if (read == CardCashRead::Failed)
-        return unreadable();
+    if (read == CardCashRead::Failed) {
+        unreadable(cancelled);
+        return false;
+    }
     if (read == CardCashRead::Missing || !isLiveAutomaticReceipt(receipt))
         return true;
     const QString text = PaymentRequestText::join(PaymentRequestText::automaticReceiptCancel(
@@ -183,47 +311,10 @@ bool cancelAutomaticReceipt(const TReceiptKeys &item, int &cancelled)
         return true;
     }
     ShowUserMsg(QStringLiteral("자진발급 취소 오류"),
-                QStringLiteral("자진발급된 현금영수증을 취소하지 못했습니다.|결제를 진행하지 않습니다."),
+                QStringLiteral("자진발급된 현금영수증을 취소하지 못했습니다.|") + cancelledBefore(cancelled)
+                    + QStringLiteral("결제를 진행하지 않습니다."),
                 QString(), 3);
     return false;
-}
-
-} // namespace
-
-ApprovalResult sendApproval(bool card, const QString &request, const QList<TReceiptKeys> &items)
-{
-    const UserWait wait;
-    if (!LoadPayModule())
-        return ApprovalResult::NotLoaded;
-    int cancelled = 0;
-    bool approved = false;
-    {
-        const auto freed = qScopeGuard([] { FreePayModule(); });
-        for (const TReceiptKeys &item : items) {
-            if (!cancelAutomaticReceipt(item, cancelled))
-                return ApprovalResult::Stopped;
-        }
-        const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
-        approved = card ? PayModule.Func_KiccCardWork(1, text) : PayModule.Func_KiccCashWork(1, text);
-    }
-    if (approved)
-        return ApprovalResult::Approved;
-    if (cancelled > 0)
-        ShowUserMsg(QStringLiteral("결제 미승인"),
-                    QStringLiteral("자진발급된 현금영수증은 취소되었으나 결제는 승인되지 않았습니다.|"
-                                   "결제를 다시 진행해 주세요."),
-                    QString(), 3);
-    return ApprovalResult::Declined;
-}
-
-bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead)
-{
-    const UserWait wait;
-    const QString comCode = TPharmSetting.COMCODE;
-    const QString request = PaymentRequestText::join(
-        card ? PaymentRequestText::cancelCard(approval, cardRead.value(), cardRead.TrackBox->text(), comCode)
-             : PaymentRequestText::cancelCash(approval, comCode));
-    return (card ? callCardWork(0, request) : callCashWork(0, request)).value_or(false);
 }
 
 void countApproval(bool card, qint64 total)
@@ -235,6 +326,58 @@ void countApproval(bool card, qint64 total)
         TReportRecord.ChartCashCnt += 1;
         TReportRecord.ChartCashAmt += double(total);
     }
+    // Stored at once: a crash or a power cut loses none of the day's count.
+    if (StoreDayCountersNow)
+        StoreDayCountersNow();
+}
+
+} // namespace
+
+ApprovalResult sendApproval(bool card, const QString &request, const QList<TApprovalKeys> &items,
+                            qint64 total)
+{
+    const UserWait wait;
+    const auto settled = qScopeGuard([] { settlePayments(); });
+    if (const std::optional<ApprovalResult> stop = paidMeanwhile(items))
+        return *stop;
+    if (!LoadPayModule())
+        return ApprovalResult::NotLoaded;
+    int cancelled = 0;
+    bool approved = false;
+    {
+        const auto freed = qScopeGuard([] { FreePayModule(); });
+        for (const TApprovalKeys &item : items) {
+            if (!cancelAutomaticReceipt(item, cancelled))
+                return ApprovalResult::Stopped;
+        }
+        const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
+        approved = card ? PayModule.Func_KiccCardWork(1, text) : PayModule.Func_KiccCashWork(1, text);
+    }
+    if (approved) {
+        countApproval(card, total);
+        return ApprovalResult::Approved;
+    }
+    if (cancelled > 0)
+        ShowUserMsg(QStringLiteral("결제 미승인"),
+                    QStringLiteral("자진발급된 현금영수증은 취소되었으나 결제는 승인되지 않았습니다.|"
+                                   "결제를 다시 진행해 주세요."),
+                    QString(), 3);
+    return ApprovalResult::Declined;
+}
+
+bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead)
+{
+    const UserWait wait;
+    const auto settled = qScopeGuard([] { settlePayments(); });
+    const QString comCode = TPharmSetting.COMCODE;
+    const QString request = PaymentRequestText::join(
+        card ? PaymentRequestText::cancelCard(approval, cardRead.value(), cardRead.TrackBox->text(), comCode)
+             : PaymentRequestText::cancelCash(approval, comCode));
+    return (card ? callCardWork(0, request) : callCashWork(0, request)).value_or(false);
+}
+
+void showApproved()
+{
     processNonInput();
     ShowUserMsg(QStringLiteral("승인성공"), QStringLiteral("정상 승인되었습니다."), QString(), 5);
 }

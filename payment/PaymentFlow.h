@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 struct TCardCash_Record;
@@ -19,12 +20,40 @@ class QWidget;
 // cancellation of automatic receipts first, the day's counters and the
 // windows that show payments brought up to date.
 
+// A payment step: a card read, an approval or a cancellation, from the
+// press that starts it until the money it moves is charged and counted (or
+// nothing was). The main bar's close waits for it: a close that arrives
+// meanwhile (a copy-data command, a terminate signal) would store and report
+// the day's counters before the running approval adds its own.
+class PaymentStep
+{
+public:
+    PaymentStep();
+    ~PaymentStep();
+    PaymentStep(const PaymentStep &) = delete;
+    PaymentStep &operator=(const PaymentStep &) = delete;
+
+    // The step is over before its scope ends (what follows moves no money).
+    void end();
+
+    // Whether a payment step runs.
+    static bool running();
+    // Runs work at once when no step runs, else once from the event loop
+    // after the last running step has ended. One held work per context (a
+    // later call replaces it); dropped when the context is destroyed.
+    static void whenNoneRuns(QObject *context, std::function<void()> work);
+
+private:
+    bool m_running = true;
+};
+
 // Drops the user's input to a form while an operation runs: clicks and keys
 // that arrive meanwhile are eaten, so that the second click of a double
 // click can never start another payment, nor press a button that takes the
 // pressed one's place. On its end the input held meanwhile is delivered to
 // the gate (and dropped) before the gate goes. An operation is a wait: the
-// background refreshes are held back while it runs (UserWait).
+// background refreshes are held back while it runs (UserWait). It is a
+// payment step until settlePayments() or its end.
 class InputGate : public QObject
 {
 public:
@@ -37,8 +66,44 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend void settlePayments();
     QWidget *m_form;
     UserWait m_wait;
+    PaymentStep m_step;
+};
+
+// The money of the running operations is settled (charged and counted, or
+// not charged): their payment steps end, so that a close waiting for them
+// goes on while they show their last messages.
+void settlePayments();
+
+// The handlers of a payment window that are running. While one runs the
+// window is not freed: a re-open asked meanwhile (a copy-data command, the
+// bar's button) waits until the last of them has returned.
+class RunningHandlers
+{
+public:
+    // Held for the length of a handler.
+    class Scope
+    {
+    public:
+        explicit Scope(RunningHandlers &handlers);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        RunningHandlers &m_handlers;
+    };
+
+    bool running() const { return m_depth > 0; }
+    // Keeps the re-open for when the last handler has returned (a later one
+    // replaces it); it then runs from the event loop.
+    void holdReopen(std::function<void()> reopen) { m_reopen = std::move(reopen); }
+
+private:
+    int m_depth = 0;
+    std::function<void()> m_reopen;
 };
 
 // Card data: a card read's text, or a copy-data command's, split at its
@@ -108,32 +173,43 @@ PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expe
 // painted and timers run, while no click or key reaches any window.
 void processNonInput();
 
-// What an approval is sent for: a prescription or sale whose live automatic
-// receipt must be cancelled before it.
-struct TReceiptKeys
+// An item an approval is sent for: a prescription or sale, tested once more
+// for a payment made since its window was filled, and whose live automatic
+// receipt is cancelled before the approval.
+struct TApprovalKeys
 {
     QString CUSCODE;
     QString INDATE;
     QString PRESERIAL;
+    int32_t DAY_SERIAL = -1; // -1: none known
+    QString Name;            // the customer's name, for the message
     PaymentRequestText::ReceiptOwner Owner = PaymentRequestText::ReceiptOwner::Prescription;
 };
 
 enum class ApprovalResult {
-    NotLoaded, // the module did not load (after its message): nothing was called
-    Stopped,   // an automatic receipt stood in the way (after a message)
-    Declined,  // the module refused the approval
+    NotLoaded,   // the module did not load (after its message): nothing was called
+    AlreadyPaid, // an item was paid meanwhile (after a message): nothing was called
+    Stopped,     // an automatic receipt stood in the way (after a message)
+    Declined,    // the module refused the approval
     Approved
 };
 
-// The module step of an approval: loads the payment module for this one use,
-// reads each item's CD_SUNAB row in order and cancels its live automatic
-// receipt (a cancel-cash text, mode 0), then sends the request (mode 1) as
-// card or cash-receipt work, and frees the module, also when a call raises.
-// A row that cannot be read or a receipt that is not cancelled stops the
-// approval with a message before the request is sent: a payment beside a
-// live receipt would give the sale two. A refused approval after receipts
-// were cancelled says so, as those receipts are gone.
-ApprovalResult sendApproval(bool card, const QString &request, const QList<TReceiptKeys> &items);
+// The module step of an approval. First every item is read again: an item
+// that was paid since its window was filled (a row that counts as paid,
+// PrescriptionListStatement::countedApprovals, by its keys or its daily
+// serial) stops the approval with a message that names its customer before
+// anything is sent; the caller reads its list again. Then it loads the
+// payment module for this one use, reads each item's CD_SUNAB row in order
+// and cancels its live automatic receipt (a cancel-cash text, mode 0), sends
+// the request (mode 1) as card or cash-receipt work, and frees the module,
+// also when a call raises. A row that cannot be read or a receipt that is
+// not cancelled stops the approval with a message before the request is
+// sent: a payment beside a live receipt would give the sale two. A stop or
+// a refusal after receipts were cancelled says how many, as those receipts
+// are gone. An approval is counted in the day's card or cash counters (one
+// and the total), which are stored at once.
+ApprovalResult sendApproval(bool card, const QString &request, const QList<TApprovalKeys> &items,
+                            qint64 total);
 
 // Sends the cancellation of an approval through the payment module (loaded
 // for this one use), mode 0: a card approval's with the card read, a cash
@@ -141,9 +217,13 @@ ApprovalResult sendApproval(bool card, const QString &request, const QList<TRece
 // it; false also when the module did not load (after its message).
 bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead);
 
-// After an approval went through: the day's card or cash counters grow by
-// one and the total, then the success message shows.
-void countApproval(bool card, qint64 total);
+// Stores the day's counters at once; set when the program is put together
+// (empty: not stored).
+extern std::function<void()> StoreDayCountersNow;
+
+// After an approval went through: what the windows show is painted, then
+// the success message.
+void showApproved();
 
 // After an approval or cancellation went through: the prescription list is
 // refreshed with its selection kept when it is shown (which reloads the

@@ -90,7 +90,8 @@ class Tfrm_CardCash::Operation
 {
 public:
     explicit Operation(Tfrm_CardCash *form)
-        : m_form(form), m_reloads(form->m_reloads), m_gate(std::make_unique<InputGate>(form))
+        : m_handler(form->m_handlers), m_form(form), m_reloads(form->m_reloads),
+          m_gate(std::make_unique<InputGate>(form))
     {
         form->m_busy = true;
         for (GlowButton *button : form->operationButtons()) {
@@ -119,6 +120,8 @@ public:
     Operation &operator=(const Operation &) = delete;
 
 private:
+    // Outlives the gate's last events: the panel is not freed under them.
+    RunningHandlers::Scope m_handler;
     Tfrm_CardCash *m_form;
     int m_reloads;
     std::unique_ptr<InputGate> m_gate;
@@ -393,10 +396,15 @@ bool Tfrm_CardCash::loadPayment(const QString &Mode)
     edt_tot->setText(own);
     edt_amt->setText(own);
 
-    const bool loaded = LoadCardCashRecord(CurrentApproval.CUSCODE, CurrentApproval.INDATE,
-                                           CurrentApproval.PRESERIAL, CurrentApproval);
+    bool paid = false;
+    const bool loaded = readCardCashRecord(CurrentApproval.CUSCODE, CurrentApproval.INDATE,
+                                           CurrentApproval.PRESERIAL, CurrentApproval, &paid)
+        == CardCashRead::Found;
 
-    const bool approveMode = Mode.isEmpty();
+    // A prescription whose row counts as paid is never offered for approval,
+    // whatever the list's payment text says (a blank one for a row whose
+    // DaeRiSunab is blank, or a list read before the payment).
+    const bool approveMode = Mode.isEmpty() && !paid;
     const bool cancelMode = Mode == QStringLiteral("카드결제") || Mode == QStringLiteral("현금승인");
     if (approveMode) {
         grp1->setEnabled(true);
@@ -689,7 +697,23 @@ void Tfrm_CardCash::btn_ApprClick(GlowButton *Sender)
 void Tfrm_CardCash::approve(GlowButton *Sender)
 {
     const bool card = Sender == btn_Card;
+    // What is charged is fixed at the press: the keys of the selection, the
+    // boxes, the record it follows and the items as they were taken. The
+    // card read below processes events, and nothing it lets run (a refresh
+    // of the list, a new selection) changes what goes out.
+    const QString cuscode = TSelectedInfo.CUSCODE.trimmed();
+    const QString indate = TSelectedInfo.INDATE.trimmed();
+    const QString preserial = TSelectedInfo.PRESERIAL.trimmed();
+    const int32_t daySerial = TSelectedInfo.DAY_SERIAL;
+    const QString name = TSelectedInfo.PANAME;
+    const TCardCash_Record followed = CurrentApproval;
+    const bool combined = !wlbl2->isHidden();
+    const QList<PaymentRequestText::Item> items = combined ? m_taken : QList<PaymentRequestText::Item>();
     const qint64 total = wholeAmount(edt_tot->text());
+    const QString otc = OnlyNumberStr(edt_otc->text());
+    const QString etc = OnlyNumberStr(edt_etc->text());
+    const QString vat = OnlyNumberStr(edt_vat->text());
+
     if (total <= 0) {
         ShowUserMsg(QStringLiteral("금액 오류"), QStringLiteral("합계금액을 확인 바랍니다."), QString(), 3);
         edt_tot->setFocus();
@@ -710,56 +734,52 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
             return;
     }
 
-    // What is sent is fixed here, from the boxes as they are at the press
-    // and the items as they were taken.
-    const QString cuscode = TSelectedInfo.CUSCODE.trimmed();
-    const QString indate = TSelectedInfo.INDATE.trimmed();
-    const QString preserial = TSelectedInfo.PRESERIAL.trimmed();
-    const bool combined = !wlbl2->isHidden();
-    const QList<PaymentRequestText::Item> items = combined ? m_taken : QList<PaymentRequestText::Item>();
-    const PaymentRequestText::ApproveHead head{cuscode,
-                                               indate,
-                                               preserial,
-                                               OnlyNumberStr(edt_otc->text()),
-                                               OnlyNumberStr(edt_etc->text()),
-                                               QString::number(total),
-                                               OnlyNumberStr(edt_vat->text())};
+    const PaymentRequestText::ApproveHead head{cuscode, indate, preserial, otc, etc, QString::number(total),
+                                               vat};
     const bool keyedIdentity = edt_Cash_Track_2->text().isEmpty();
     const QString request = PaymentRequestText::join(
-        card ? PaymentRequestText::approveCard(head,
-                                               cardApproval(m_cardRead, cbb1->currentIndex(),
-                                                            CurrentApproval.pAPPROVAL_NUM,
-                                                            CurrentApproval.pAUDATE),
-                                               items)
-             : PaymentRequestText::approveCash(head,
-                                               cashApproval(m_identityRead, chk1->isChecked(),
-                                                            CurrentApproval.nAPPROVAL_NUM,
-                                                            CurrentApproval.nAUDATE),
-                                               items));
+        card ? PaymentRequestText::approveCard(
+            head, cardApproval(m_cardRead, cbb1->currentIndex(), followed.pAPPROVAL_NUM, followed.pAUDATE),
+            items)
+             : PaymentRequestText::approveCash(
+                 head,
+                 cashApproval(m_identityRead, chk1->isChecked(), followed.nAPPROVAL_NUM, followed.nAUDATE),
+                 items));
 
-    // The live automatic receipts the approval would stand beside: the shown
-    // prescription's, then each taken item's.
+    // Every item of the approval, tested again for a payment made meanwhile
+    // and with its live automatic receipt cancelled first: the shown
+    // prescription, then each taken item.
     using PaymentRequestText::ReceiptOwner;
-    QList<TReceiptKeys> receipts;
-    if (isLiveAutomaticReceipt(CurrentApproval))
-        receipts.append({cuscode, indate, preserial, ReceiptOwner::ShownPrescription});
-    for (const PaymentRequestText::Item &item : items)
-        receipts.append(
-            {item.CUSCODE, item.INDATE, item.PRESERIAL,
+    QList<TApprovalKeys> keys{{cuscode, indate, preserial, daySerial, name, ReceiptOwner::ShownPrescription}};
+    for (const PaymentRequestText::Item &item : items) {
+        bool whole = false;
+        const int32_t itemSerial = item.DAY_SERIAL.trimmed().toInt(&whole);
+        keys.append(
+            {item.CUSCODE, item.INDATE, item.PRESERIAL, whole ? itemSerial : -1,
+             itemCell(advclmngrd1, ColSerial, ColDate, item.PRESERIAL, item.INDATE, ColName),
              item.CATE.trimmed() == QLatin1String("S") ? ReceiptOwner::Sale : ReceiptOwner::Prescription});
-    if (sendApproval(card, request, receipts) != ApprovalResult::Approved)
+    }
+    const ApprovalResult result = sendApproval(card, request, keys, total);
+    if (result == ApprovalResult::AlreadyPaid) {
+        // The panel and its chooser read again, then the list (whose reload
+        // of the panel waits for the operation's end).
+        loadPayment(QString());
+        RefreshPaymentWindows(false);
+        return;
+    }
+    if (result != ApprovalResult::Approved)
         return;
 
     // A number keyed in is the customer's to keep; a number read from a card
     // is card data and is not stored.
     if (!card && keyedIdentity) {
         qry1->bindValue(QStringLiteral("cashnum"), OnlyNumberStr(edt_CashNum->text()));
-        qry1->bindValue(QStringLiteral("cuscode"), TSelectedInfo.CUSCODE);
+        qry1->bindValue(QStringLiteral("cuscode"), cuscode);
         QueryExec(qry1, CardCashStatements::keepIdentityNumber());
     }
-    countApproval(card, total);
+    showApproved();
     const bool print = !card && chk2->isChecked();
-    if (!readBack(true, card))
+    if (!readBack(true, card, cuscode, indate, preserial))
         return;
     RefreshPaymentWindows(false);
     if (!card) {
@@ -769,14 +789,18 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
     }
 }
 
-bool Tfrm_CardCash::readBack(bool approval, bool card)
+bool Tfrm_CardCash::readBack(bool approval, bool card, const QString &cuscode, const QString &indate,
+                             const QString &preserial)
 {
-    const bool loaded = loadPayment(approval ? QStringLiteral("Y") : QStringLiteral("N"));
-    const QString kind = CurrentApproval.APPR_GUBUN.trimmed();
+    // The row of the keys that were sent, whatever the panel shows now.
+    TCardCash_Record sent;
+    const bool read = readCardCashRecord(cuscode, indate, preserial, sent) == CardCashRead::Found;
+    const QString kind = sent.APPR_GUBUN.trimmed();
     const bool recorded = !approval
         || (card ? (kind == QLatin1String("1") || kind == QLatin1String("3") || kind == QLatin1String("4"))
-                 : (kind == QLatin1String("2") && CurrentApproval.AutoGuBun.trimmed().isEmpty()));
-    if (loaded && recorded)
+                 : (kind == QLatin1String("2") && sent.AutoGuBun.trimmed().isEmpty()));
+    loadPayment(approval ? QStringLiteral("Y") : QStringLiteral("N"));
+    if (read && recorded)
         return true;
     ShowUserMsg(QStringLiteral("결제내역 확인"),
                 QStringLiteral("결제모듈의 처리 결과를 읽지 못했습니다.|승인내역에서 확인해 주세요."),
@@ -801,6 +825,8 @@ void Tfrm_CardCash::btn_CancelClick(GlowButton *Sender)
 void Tfrm_CardCash::cancel(GlowButton *Sender)
 {
     const bool card = Sender == btn_CardCancel;
+    // The approval cancelled is the one shown at the press.
+    const TCardCash_Record approval = CurrentApproval;
     if (card) {
         // The read loads the module itself: it comes before this use's load.
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
@@ -812,15 +838,21 @@ void Tfrm_CardCash::cancel(GlowButton *Sender)
                     QString(), 3);
         return;
     }
-    if (!sendCancellation(card, CurrentApproval, m_cardRead))
+    if (!sendCancellation(card, approval, m_cardRead))
         return;
     processNonInput();
     ShowUserMsg(QString(), QStringLiteral("정상취소 되었습니다."), QString(), 5);
     RefreshPaymentWindows(false);
-    readBack(false, card);
+    readBack(false, card, approval.CUSCODE, approval.INDATE, approval.PRESERIAL);
 }
 
 void FormOpen_CardCash()
 {
+    // A panel whose operation runs is not freed under it: the new one comes
+    // once the operation has returned.
+    if (frm_CardCash && frm_CardCash->m_handlers.running()) {
+        frm_CardCash->m_handlers.holdReopen(FormOpen_CardCash);
+        return;
+    }
     openDockedPanel(frm_CardCash);
 }

@@ -136,15 +136,19 @@ private:
     void readCard(GlowButton *Sender);
     void approve(GlowButton *Sender);
     void cancel(GlowButton *Sender);
-    // Reads the approval's row back after the module's answer; on failure
-    // shows its message.
-    bool readBack(bool approval, bool card);
+    // Reads the row of the keys sent back after the module's answer, then
+    // reloads the panel; on failure shows its message.
+    bool readBack(bool approval, bool card, const QString &cuscode, const QString &indate,
+                  const QString &preserial);
 
     QList<GlowButton *> operationButtons() const;
     // Whether the button is one the panel's mode offers now.
     bool usable(const GlowButton *Sender) const;
 
+    friend void FormOpen_CardCash();
+
     bool m_busy = false;
+    RunningHandlers m_handlers;
     int m_reloads = 0;
     bool m_reloadWaiting = false;
     QString m_waitingMode;

@@ -72,7 +72,8 @@ void setBarButtonLit(bool lit)
 class Tfrm_EasyAppr::Operation
 {
 public:
-    explicit Operation(Tfrm_EasyAppr *form) : m_form(form), m_gate(std::make_unique<InputGate>(form))
+    explicit Operation(Tfrm_EasyAppr *form)
+        : m_handler(form->m_handlers), m_form(form), m_gate(std::make_unique<InputGate>(form))
     {
         form->m_busy = true;
         for (GlowButton *button : buttons())
@@ -94,6 +95,8 @@ private:
         return {m_form->btn2, m_form->btn_read1, m_form->btn_read2, m_form->btn_Card, m_form->btn_Cash};
     }
 
+    // Outlives the gate's last events: the window is not freed under them.
+    RunningHandlers::Scope m_handler;
     Tfrm_EasyAppr *m_form;
     std::unique_ptr<InputGate> m_gate;
 };
@@ -555,16 +558,22 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
              : PaymentRequestText::approveCash(head, cashApproval(m_identityRead, chk1->isChecked(), {}, {}),
                                                further));
 
-    QList<TReceiptKeys> receipts;
+    QList<TApprovalKeys> keys;
     for (const TApprItem &item : std::as_const(ApprItems))
-        receipts.append({item.CUSCODE.trimmed(), item.INDATE.trimmed(), item.PRESERIAL.trimmed(),
-                         item.CATE == QLatin1String("S") ? PaymentRequestText::ReceiptOwner::Sale
-                                                         : PaymentRequestText::ReceiptOwner::Prescription});
-    const ApprovalResult result = sendApproval(card, request, receipts);
+        keys.append({item.CUSCODE.trimmed(), item.INDATE.trimmed(), item.PRESERIAL.trimmed(), item.DAY_SERIAL,
+                     itemCell(advclmngrd1, ColSerial, ColDate, item.PRESERIAL, item.INDATE, ColName),
+                     item.CATE == QLatin1String("S") ? PaymentRequestText::ReceiptOwner::Sale
+                                                     : PaymentRequestText::ReceiptOwner::Prescription});
+    const ApprovalResult result = sendApproval(card, request, keys, total);
     if (result == ApprovalResult::NotLoaded)
         return false;
+    if (result == ApprovalResult::AlreadyPaid) {
+        // The window stays, with its list read again.
+        LoadPayCandidates();
+        return false;
+    }
     if (result == ApprovalResult::Approved) {
-        countApproval(card, total);
+        showApproved();
         RefreshPaymentWindows(false);
         if (!card && chk2->isChecked() && frm_Button)
             frm_Button->printReceipt(main.PRESERIAL);
@@ -575,8 +584,10 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
 void FormOpen_EasyAppr(const QString &Text)
 {
     // A window whose read or approval runs is not freed under it: it stays
-    // in front and closes itself when the approval is done.
-    if (frm_EasyAppr && frm_EasyAppr->isBusy()) {
+    // in front, and the new one comes once the operation has returned (an
+    // approval closes its window first).
+    if (frm_EasyAppr && frm_EasyAppr->m_handlers.running()) {
+        frm_EasyAppr->m_handlers.holdReopen([Text] { FormOpen_EasyAppr(Text); });
         frm_EasyAppr->raise();
         frm_EasyAppr->activateWindow();
         return;

@@ -156,7 +156,10 @@ private:
     // is no whole number.
     bool collectItems(QList<TApprItem> &items, qint64 &vat) const;
 
+    friend void FormOpen_EasyAppr(const QString &Text);
+
     bool m_busy = false;
+    RunningHandlers m_handlers;
     // The last reads of the card box and of the identity box.
     TNumberRead m_cardRead{edt_CardNum, edt_Card_Track_2, {}};
     TNumberRead m_identityRead{edt_CashNum, edt_Cash_Track_2, {}};
@@ -166,8 +169,8 @@ private:
 extern QPointer<Tfrm_EasyAppr> frm_EasyAppr;
 
 // Frees any window (without its close steps; a window whose read or
-// approval runs is only brought to the front), makes a new one with the
-// period of today, takes the text's card data (a copy-data command; empty
-// from the bar's button), lights the bar's button and shows the window in
-// front.
+// approval runs is brought to the front and replaced once it has returned),
+// makes a new one with the period of today, takes the text's card data (a
+// copy-data command; empty from the bar's button), lights the bar's button
+// and shows the window in front.
 void FormOpen_EasyAppr(const QString &Text);

@@ -542,12 +542,27 @@ void absFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // AVG of whole numbers is a whole number in T-SQL (the sum divided by the
 // count, truncated); of others the exact mean.
+// The whole-number sum is kept as the bytes of an __int128: the memory of
+// sqlite3_aggregate_context is aligned for 8 bytes only, not the 16 the type
+// asks for.
 struct AverageState
 {
-    __int128 integerSum;
+    unsigned char integerSum[sizeof(__int128)];
     double realSum;
     qint64 count;
     bool real;
+
+    __int128 sum() const
+    {
+        __int128 value;
+        std::memcpy(&value, integerSum, sizeof value);
+        return value;
+    }
+    void add(qint64 value)
+    {
+        const __int128 total = sum() + value;
+        std::memcpy(integerSum, &total, sizeof total);
+    }
 };
 
 void averageStep(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -558,9 +573,7 @@ void averageStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:
         return;
-    case SQLITE_INTEGER:
-        state->integerSum += sqlite3_value_int64(argv[0]);
-        break;
+    case SQLITE_INTEGER: state->add(sqlite3_value_int64(argv[0])); break;
     case SQLITE_FLOAT:
         state->realSum += sqlite3_value_double(argv[0]);
         state->real = true;
@@ -580,9 +593,9 @@ void averageFinal(sqlite3_context *ctx)
         return;
     }
     if (state->real)
-        sqlite3_result_double(ctx, (double(state->integerSum) + state->realSum) / double(state->count));
+        sqlite3_result_double(ctx, (double(state->sum()) + state->realSum) / double(state->count));
     else
-        sqlite3_result_int64(ctx, qint64(state->integerSum / state->count));
+        sqlite3_result_int64(ctx, qint64(state->sum() / state->count));
 }
 
 void singleFunction(sqlite3_context *ctx, int, sqlite3_value **argv)

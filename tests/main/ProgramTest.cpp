@@ -1,12 +1,15 @@
-// The program TolvanePlus itself: its run modes, and a whole run on a demo
-// drive closed by a copy-data command.
+// The program TolvanePlus itself: its run modes, and whole runs on a demo
+// drive closed by a copy-data command and by the session's end.
 #include "MainTestDrive.h"
 
 #include "core/Unit_Setting.h"
+#include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/LinuxProcessTable.h"
 #include "core/platform/WindowMessages.h"
 #include "main/ProgramEntry.h"
 #include "main/Unit_TolvanePlusMain.h"
+#include "standins/webservice/HttpStandin.h"
 #include "support/FakeProcessTable.h"
 #include "support/ScriptedMessagePresenter.h"
 
@@ -120,6 +123,90 @@ TEST_F(ProgramTest, DebugRunClosesOnTheCloseCommand)
     for (const char *name : {"ChartCashCnt", "ChartCashAmt", "ChartCardCnt", "ChartCardAmt"}) {
         EXPECT_EQ(optionRows(name), 1) << name;
         EXPECT_EQ(option(name), "0") << name;
+    }
+}
+
+// The process of that name whose parent is parentPid; 0 when none runs.
+qint64 childNamed(qint64 parentPid, const QString &name)
+{
+    for (const ProcessEntry &entry : LinuxProcessTable().processes()) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry.pid));
+        if (entry.name != name || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the comm may hold blanks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toLongLong() == parentPid)
+            return entry.pid;
+    }
+    return 0;
+}
+
+TEST_F(ProgramTest, TheSessionsEndClosesTheOrderlyWay)
+{
+    HttpStandin service;
+    ASSERT_TRUE(service.listen());
+    ASSERT_TRUE(QFile::link(QStringLiteral(TOLVANE_BIN_DIR "/Patronview"),
+                            drive.path("RT4400V6/Contents/TolvanePlus/Patronview")));
+    // Today's counters as an earlier run stored them.
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    ASSERT_TRUE(
+        execBase(QStringLiteral("DELETE FROM PHARM_OPTION WHERE OP_NAME LIKE 'Chart%'; "
+                                "INSERT INTO PHARM_OPTION (OP_NAME, OP_RESULT) VALUES "
+                                "('ChartUseDate', '%1'), ('ChartCashCnt', '0'), ('ChartCashAmt', '0'), "
+                                "('ChartCardCnt', '3'), ('ChartCardAmt', '45000');")
+                     .arg(today)));
+
+    const struct
+    {
+        const char *what;
+        bool hangUp;
+    } cases[] = {{"SIGTERM", false}, {"SIGHUP", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh Setting.ini: the service and Patronview at 1280x720.
+        QFile::remove(drive.path("RT4400V6/Contents/TolvanePlus/Setting.ini"));
+        {
+            IniFile settings(SettingIniPath());
+            settings.writeString(SiteSetting::kSection, SiteSetting::kServiceHostKey, service.authority());
+            settings.writeString(kFormSettingSection, QStringLiteral("CustomMode"), QStringLiteral("1"));
+            settings.writeString(kFormSettingSection, QStringLiteral("ScreenSize"), QStringLiteral("2"));
+        }
+        const qsizetype reports = service.requests().size();
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(kProgram, {"RUN"});
+        ASSERT_TRUE(program.waitForStarted());
+        qint64 display = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                display = childNamed(program.processId(), QStringLiteral("Patronview"));
+                return (display && WindowMessages::findWindow(Tfrm_TolvanePlusMain::windowClass))
+                    || program.state() != QProcess::Running;
+            },
+            30000));
+        ASSERT_EQ(program.state(), QProcess::Running);
+
+        if (c.hangUp)
+            QProcess::execute(QStringLiteral("kill"),
+                              {QStringLiteral("-HUP"), QString::number(program.processId())});
+        else
+            program.terminate();
+        // Within a few seconds, with the event loop running for the report.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+
+        IniFile stored(SettingIniPath());
+        EXPECT_EQ(stored.readString(kFormSettingSection, "frm_TolvanePlusMain_W"), "1024");
+        EXPECT_EQ(option("ChartUseDate"), today);
+        EXPECT_EQ(option("ChartCardCnt"), "3");
+        EXPECT_EQ(option("ChartCardAmt"), "45000");
+        ASSERT_EQ(service.requests().size(), reports + 1);
+        EXPECT_TRUE(service.requests().last().body.contains("&P_cnt=3&P_amt=45000"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LinuxProcessTable::read(display).name.isEmpty(); }, 5000))
+            << "the display program still runs";
     }
 }
 

@@ -96,8 +96,10 @@ TEST_F(CardCashPanelTest, EachPaymentStateGivesItsMode)
         {&P1, "", "EE -- EE E", true, true, false},
         // Cancel mode of a card approval of kind "1" is below (end to end).
         {&P2, "현금승인", "-- dE dE d", false, true, false},
-        // A card approval of kind 3: cancel mode with both buttons off.
-        {&P3, "카드결제", "-- dd dd d", true, true, true},
+        // A card approval of kind 3: cancel mode with both buttons off. The
+        // list loads the paid row in the view mode first, so the groups keep
+        // what the cash receipt's cancel mode left.
+        {&P3, "카드결제", "-- dd dd d", false, true, true},
         {&P1, "카드합산", "dd -- dd d", true, true, false},
         {&P1, "타사카드", "dd -- dd d", true, true, false},
         {&P1, "대리승인", "dd -- dd d", true, true, false},
@@ -122,6 +124,27 @@ TEST_F(CardCashPanelTest, EachPaymentStateGivesItsMode)
     select(P1);
     p->LoadPayment(QStringLiteral("대리승인"));
     shoot("view");
+}
+
+TEST_F(CardCashPanelTest, ARowThatCountsAsPaidIsNeverOfferedForApproval)
+{
+    // Card approvals whose DaeRiSunab is blank or NULL: the list's payment
+    // text is empty, yet they count as paid.
+    const QVariant blanks[] = {QString(), QVariant()};
+    const QString *serials[] = {&P1, &P3};
+    for (int i = 0; i < 2; ++i)
+        rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), i == 0 ? 1 : 3, *serials[i],
+                        {{"APPR_GUBUN", "1"}, {"DaeRiSunab", blanks[i]}, {"ETC_CARD", 12500}});
+    open();
+    for (const QString *serial : serials) {
+        SCOPED_TRACE(serial->toStdString());
+        select(*serial);
+        ASSERT_EQ(frm_Main_List->currentRow().PAYCHK, "");
+        EXPECT_EQ(buttons(), "dd -- dd d");
+    }
+    // An unpaid prescription is offered as before.
+    select(P2);
+    EXPECT_EQ(buttons(), "EE -- EE E");
 }
 
 TEST_F(CardCashPanelTest, TheAmountsFollowTheSalesAndCreditBoxes)

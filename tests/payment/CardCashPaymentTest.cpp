@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +389,115 @@ TEST_F(CardCashPaymentTest, AnAutomaticReceiptIsCancelledFirstOrNothingIsCharged
     EXPECT_TRUE(works(paymentRecord()).at(5).startsWith("Func_KiccCashWork\t1\tfailed\t"));
     EXPECT_EQ(messages.texts(), QStringList{"자진발급된 현금영수증은 취소되었으나 결제는 승인되지 않았습니다.|"
                                             "결제를 다시 진행해 주세요."});
+}
+
+TEST_F(CardCashPaymentTest, AStoppedApprovalTellsTheReceiptsItCancelledBefore)
+{
+    addAutomaticReceipts();
+    open();
+    select(P3);
+    Tfrm_CardCash *p = panel();
+    QTest::mouseClick(p->btn12, Qt::LeftButton);
+    p->advclmngrd1->setChecked(3, 1, true); // the sale
+    QTest::mouseClick(p->btn10, Qt::LeftButton);
+    p->edt_CashNum->setText(QStringLiteral("01012345678"));
+    // The sale's receipt cannot be cancelled; the prescription's was.
+    rows().exec(QStringLiteral("CREATE TRIGGER RT_PRES.refuse_sale AFTER UPDATE ON CD_SUNAB "
+                               "WHEN NEW.PRESERIAL = 'S0001' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"자진발급된 현금영수증을 취소하지 못했습니다.|"
+                          "자진발급된 현금영수증 1건은 취소되었습니다.|결제를 진행하지 않습니다."});
+    const QStringList sent = works(paymentRecord());
+    ASSERT_EQ(sent.size(), 2) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent.at(0).startsWith("Func_KiccCashWork\t0\tcancelled\tC1\t20260315\t" + P3));
+    EXPECT_TRUE(sent.at(1).startsWith("Func_KiccCashWork\t0\tfailed\t\t20260315\tS0001"));
+    EXPECT_EQ(TReportRecord.ChartCashCnt, 0);
+}
+
+TEST_F(CardCashPaymentTest, AnItemPaidSinceThePanelWasFilledIsNotChargedAgain)
+{
+    const QVariantHash paid{{"APPR_GUBUN", "1"}, {"DaeRiSunab", "1"}, {"ETC_CARD", 3000}};
+    const struct
+    {
+        const char *what;
+        bool taken; // P2 taken with P1, else P1 alone
+        QString paidCustomer;
+        int paidSerial;
+        const QString *paidItem;
+        const char *name;
+    } cases[] = {
+        {"the panel's own prescription", false, QStringLiteral("C1"), 1, &P1, "김하나"},
+        {"an item taken in the chooser", true, QStringLiteral("O'1"), 2, &P2, "오영수"},
+    };
+    open();
+    Tfrm_CardCash *p = panel();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rows().exec(QStringLiteral("DELETE FROM RT_PRES.CD_SUNAB"));
+        select(P1);
+        ASSERT_TRUE(p->btn_Card->isEnabled());
+        if (c.taken) {
+            QTest::mouseClick(p->btn12, Qt::LeftButton);
+            ASSERT_EQ(p->advclmngrd1->cells(4, 3), P2);
+            p->advclmngrd1->setChecked(3, 3, true);
+            QTest::mouseClick(p->btn10, Qt::LeftButton);
+            ASSERT_EQ(p->edt_tot->text(), "15,500");
+        }
+        // Paid at another counter PC meanwhile.
+        rows().approval(c.paidCustomer, QStringLiteral("20260315"), c.paidSerial, *c.paidItem, paid);
+        messages.clear();
+        QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("이미 결제된 항목이 있습니다.|%1|"
+                                             "결제하지 않고 목록을 다시 불러옵니다.")
+                                  .arg(QString::fromUtf8(c.name))});
+        EXPECT_TRUE(works(paymentRecord()).isEmpty()) << paymentRecord().join('\n').toStdString();
+        EXPECT_EQ(approvals("PRESERIAL"), QStringList{*c.paidItem});
+        EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
+        // Read again: the paid prescription is offered no more.
+        EXPECT_EQ(p->btn_Card->isEnabled(), c.taken);
+        EXPECT_TRUE(p->wlbl2->isHidden());
+        for (int row = 1; row < p->advclmngrd1->gridRowCount(); ++row)
+            EXPECT_NE(p->advclmngrd1->cells(4, row), *c.paidItem);
+    }
+}
+
+TEST_F(CardCashPaymentTest, WhatIsChargedIsTakenAtThePress)
+{
+    // The card read processes events: a list refreshed meanwhile moves the
+    // selection, or clears it when its statement fails.
+    const struct
+    {
+        const char *what;
+        const QString *serial;
+        const char *customer;
+        const char *amount;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"another row selected", &P1, "C1", "12500", [this] { select(P3); }},
+        {"the selection cleared", &P2, "O'1", "3000", [] { TSelectedInfo = {}; }},
+    };
+    open();
+    Tfrm_CardCash *p = panel();
+    int count = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        select(*c.serial);
+        onReadPause = c.meanwhile;
+        QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+        onReadPause = nullptr;
+        ++count;
+        const QStringList sent = works(paymentRecord());
+        ASSERT_EQ(sent.size(), count);
+        EXPECT_TRUE(sent.last().startsWith(
+            QStringLiteral("Func_KiccCardWork\t1\tapproved\t%1\t20260315\t%2\t0\t%3\t%3\t")
+                .arg(QLatin1String(c.customer), *c.serial, QLatin1String(c.amount))))
+            << sent.last().toStdString();
+        EXPECT_EQ(approvals("PRESERIAL").last(), *c.serial);
+        EXPECT_EQ(messages.texts().last(), kApproved);
+    }
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 15500);
 }
 
 TEST_F(CardCashPaymentTest, TheGuardsStopBeforeTheModule)

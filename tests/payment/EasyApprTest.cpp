@@ -12,6 +12,7 @@
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
 #include "payment/Unit_Approval.h"
+#include "payment/Unit_CardCash.h"
 #include "payment/Unit_EasyAppr.h"
 #include "support/HostWindowProcess.h"
 
@@ -20,6 +21,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "support/QStringPrinter.h"
@@ -459,7 +461,7 @@ TEST_F(EasyApprTest, OnePressChargesOnce)
         QTest::mouseClick(w->btn_Card, Qt::LeftButton);
         clickRow(w, 3);
         // Neither a copy-data command nor a close takes the window away
-        // under its approval.
+        // under its approval: the command's window comes after it.
         FormOpen_EasyAppr(QStringLiteral("KWT1234=5"));
         w->close();
         EXPECT_EQ(frm_EasyAppr.data(), w);
@@ -467,7 +469,10 @@ TEST_F(EasyApprTest, OnePressChargesOnce)
         ++nested;
     };
     messages.setOnPresent([&](const MessageRequest &) { w->btn_ApprClick(w->btn_Card); });
+    const QPointer<Tfrm_EasyAppr> first = w;
     QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    EXPECT_FALSE(w->isBusy());
+    EXPECT_FALSE(w->isVisible());
     QTest::mouseDClick(w->btn_Card, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(nested, 1);
@@ -475,6 +480,64 @@ TEST_F(EasyApprTest, OnePressChargesOnce)
     EXPECT_TRUE(works().first().contains("\t0\t12500\t12500\t0\t"));
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
     EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }));
+    ASSERT_TRUE(frm_EasyAppr);
+    EXPECT_TRUE(frm_EasyAppr->isVisible());
+    EXPECT_EQ(frm_EasyAppr->edt_Card_Track_2->text(), "=5");
+}
+
+TEST_F(EasyApprTest, ACopyDataCommandAsTheApprovalEndsOpensTheNewWindowAfterIt)
+{
+    Tfrm_EasyAppr *w = openWindow(Day);
+    clickRow(w, 4); // P1
+    const QPointer<Tfrm_EasyAppr> first = w;
+    bool inClick = false;
+    bool freedInClick = false;
+    QObject::connect(w, &QObject::destroyed, [&] { freedInClick = freedInClick || inClick; });
+    // The bar's command arrives with the success message and is handled in
+    // the next pass of events, while the approval's handler still runs.
+    messages.setOnPresent([](const MessageRequest &) {
+        QMetaObject::invokeMethod(
+            qApp, [] { FormOpen_EasyAppr(QStringLiteral("KWT9410123456781234=2912")); },
+            Qt::QueuedConnection);
+    });
+    inClick = true;
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    inClick = false;
+    EXPECT_FALSE(freedInClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }));
+    ASSERT_TRUE(frm_EasyAppr);
+    EXPECT_TRUE(frm_EasyAppr->isVisible());
+    EXPECT_EQ(frm_EasyAppr->edt_CardNum->text(), "9410-12**-****-1234");
+    EXPECT_EQ(works().size(), 1);
+    EXPECT_EQ(messages.texts(), QStringList{kApproved});
+}
+
+TEST_F(EasyApprTest, AnItemPaidInThePanelMeanwhileIsNotChargedAgain)
+{
+    open();
+    select(P2);
+    Tfrm_EasyAppr *w = openWindow(Day);
+    ASSERT_EQ(w->advclmngrd1->cells(Tfrm_EasyAppr::ColSerial, 3), P2);
+    clickRow(w, 3);
+    clickRow(w, 4); // P1 beside it
+    // P2 is paid by card in the panel while the window lists it.
+    QTest::mouseClick(panel()->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kApproved});
+    messages.clear();
+
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"이미 결제된 항목이 있습니다.|오영수|결제하지 않고 목록을 다시 불러옵니다."});
+    const QStringList sent = works();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent.first().contains("\tO'1\t20260315\t" + P2 + "\t"));
+    EXPECT_EQ(approvals("PRESERIAL, APPR_GUBUN"), QStringList{P2 + "\t1"});
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    // The window stays, its list read again without the paid item.
+    EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isBusy());
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->advclmngrd1->gridRowCount(), 4);
+    for (int row = 1; row < w->advclmngrd1->gridRowCount(); ++row)
+        EXPECT_NE(w->advclmngrd1->cells(Tfrm_EasyAppr::ColSerial, row), P2);
 }

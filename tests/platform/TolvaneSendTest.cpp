@@ -16,14 +16,17 @@ QString bin(const char *name)
     return QStringLiteral(TOLVANE_BIN_DIR "/") + QLatin1String(name);
 }
 
-// Runs tolvane-send with arguments and answers its exit code; events of
-// this process are processed meanwhile, so a window here can answer.
-int send(const QStringList &arguments, QByteArray *errors = nullptr)
+// Runs tolvane-send with arguments (and input on its standard input) and
+// answers its exit code; events of this process are processed meanwhile, so
+// a window here can answer.
+int send(const QStringList &arguments, QByteArray *errors = nullptr, const QByteArray &input = {})
 {
     QProcess process;
     process.start(bin("tolvane-send"), arguments);
     if (!process.waitForStarted(5000))
         return -1;
+    process.write(input);
+    process.closeWriteChannel();
     if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
         return -2;
     if (errors)
@@ -51,6 +54,36 @@ TEST_F(TolvaneSendTest, DeliversToTheWindowOfARunningProgram)
     ASSERT_TRUE(receiver.state() == QProcess::NotRunning || receiver.waitForFinished(5000));
     EXPECT_EQ(receiver.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(receiver.readAllStandardOutput()), QStringLiteral("text:Chart1 약봉투 $(touch x);\n"));
+}
+
+TEST_F(TolvaneSendTest, ADashReadsTheTextFromStandardInput)
+{
+    // Card data kept off the command line; the line feed that ends the input
+    // is not part of the text.
+    const struct
+    {
+        QByteArray input;
+        const char *received;
+    } cases[] = {
+        {"KWT9410123456781234=2912\n", "text:KWT9410123456781234=2912\n"},
+        {"KWT9410123456781234=2912", "text:KWT9410123456781234=2912\n"},
+        {"약봉투 -\r\n", "text:약봉투 -\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.constData());
+        QProcess receiver;
+        receiver.start(bin("fixture_receiver"), {QStringLiteral("TfrmRTMain6"), QStringLiteral("1")});
+        ASSERT_TRUE(receiver.waitForStarted(5000));
+        ASSERT_TRUE(receiver.waitForReadyRead(5000));
+        ASSERT_EQ(receiver.readLine().trimmed(), "ready");
+        EXPECT_EQ(send({QStringLiteral("TfrmRTMain6"), QStringLiteral("-")}, nullptr, c.input), 0);
+        ASSERT_TRUE(receiver.state() == QProcess::NotRunning || receiver.waitForFinished(5000));
+        EXPECT_EQ(QString::fromUtf8(receiver.readAllStandardOutput()), QString::fromUtf8(c.received));
+    }
+    // An input too long for a message is refused like a long argument.
+    EXPECT_EQ(send({QStringLiteral("TfrmRTMain6"), QStringLiteral("-")}, nullptr,
+                   QByteArray(WindowMessages::kMaxBlockSize, 'a')),
+              2);
 }
 
 TEST_F(TolvaneSendTest, AnswersOneWithoutAWindowAndTwoForBadUse)

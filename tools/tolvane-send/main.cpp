@@ -2,7 +2,9 @@
 //
 // Sends TEXT, encoded windows-949 with its terminating zero byte, as a
 // copy-data message to the window of class CLASS of this user, and waits for
-// its acknowledgment (at most 5 seconds).
+// its acknowledgment (at most 5 seconds). A TEXT of "-" is read from standard
+// input (UTF-8; one line feed at its end is dropped): card data given there
+// shows neither in the process list nor in the shell's history.
 //
 // Exit codes:
 //   0  delivered
@@ -15,6 +17,7 @@
 #include "core/platform/WindowMessages.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -23,10 +26,12 @@ namespace {
 
 void usage()
 {
-    std::fputs("usage: tolvane-send CLASS TEXT\n"
-               "Sends TEXT to the window of class CLASS (for example: tolvane-send Tfrm_TolvanePlusMain Close).\n"
-               "Exit: 0 delivered, 1 no such window, 2 usage, 3 delivery failed.\n",
-               stderr);
+    std::fputs(
+        "usage: tolvane-send CLASS TEXT\n"
+        "Sends TEXT to the window of class CLASS (for example: tolvane-send Tfrm_TolvanePlusMain Close).\n"
+        "A TEXT of - is read from standard input (use it for card data).\n"
+        "Exit: 0 delivered, 1 no such window, 2 usage, 3 delivery failed.\n",
+        stderr);
 }
 
 void report(const QString &text)
@@ -49,7 +54,20 @@ int main(int argc, char **argv)
         report(QStringLiteral("tolvane-send: \"%1\" is not a window class name").arg(windowClass));
         return 2;
     }
-    QByteArray block = CodePage::toWindows949(arguments.at(1));
+    QString text = arguments.at(1);
+    if (text == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly)) {
+            report(QStringLiteral("tolvane-send: standard input cannot be read"));
+            return 2;
+        }
+        // Enough of it to tell a text too long for a message (checked below).
+        QByteArray bytes = input.read(WindowMessages::kMaxBlockSize * 4 + 1);
+        if (bytes.endsWith('\n'))
+            bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
+        text = QString::fromUtf8(bytes);
+    }
+    QByteArray block = CodePage::toWindows949(text);
     block.append('\0');
     if (block.size() > WindowMessages::kMaxBlockSize) {
         report(QStringLiteral("tolvane-send: the text is longer than %1 bytes").arg(WindowMessages::kMaxBlockSize - 1));

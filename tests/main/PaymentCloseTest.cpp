@@ -1,0 +1,130 @@
+// The day's counters of the payments on the main bar: stored at every
+// approval, so that a killed program loses none, and a close that arrives
+// while an approval runs waits for it, so that what it stores and reports
+// includes it.
+#include "MainBarFixture.h"
+
+#include "core/host/SiteSetting.h"
+#include "core/platform/IniFile.h"
+#include "core/widgets/GlowButton.h"
+#include "main/BarWindows.h"
+#include "main/Unit_TolvanePlusMain.h"
+#include "payment/PaymentFlow.h"
+#include "payment/Unit_EasyAppr.h"
+#include "standins/webservice/HttpStandin.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kApproved = QStringLiteral("정상 승인되었습니다.");
+
+class PaymentCloseTest : public MainBarTest
+{
+protected:
+    bool wantsDemo() const override { return true; }
+    void SetUp() override
+    {
+        MainBarTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_TolvanePlus.so"),
+                                drive.path("RT4400V6/Contents/TolvanePlus/Tessbar_TolvanePlus.so")));
+        m_previousPause = CardReadPause;
+        CardReadPause = [this](int) {
+            if (onReadPause)
+                onReadPause();
+        };
+        LinkBarWindows();
+        writeSettings("[FormSetting]\nScreenMode=3\n");
+        ASSERT_TRUE(service.listen());
+        IniFile(SettingIniPath())
+            .writeString(SiteSetting::kSection, SiteSetting::kServiceHostKey, service.authority());
+    }
+    void TearDown() override
+    {
+        delete frm_EasyAppr.data();
+        CardReadPause = m_previousPause;
+        StoreDayCountersNow = nullptr;
+        MainBarTest::TearDown();
+    }
+    // The simple payment on today's unpaid items with the first one ticked;
+    // the amount it charges.
+    qint64 openPayment()
+    {
+        FormOpen_EasyAppr(QString());
+        Tfrm_EasyAppr *w = frm_EasyAppr.data();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->btn2Click();
+        w->advclmngrd1ClickCell(1, 0);
+        return w->edt_tot->text().remove(QLatin1Char(',')).toLongLong();
+    }
+
+    HttpStandin service;
+    std::function<void()> onReadPause;
+
+private:
+    std::function<void(int)> m_previousPause;
+};
+
+} // namespace
+
+TEST_F(PaymentCloseTest, EveryApprovalStoresTheCountersAtOnce)
+{
+    createBar(Tfrm_TolvanePlusMain::RunNormal);
+    showBar();
+    const qint64 amount = openPayment();
+    ASSERT_GT(amount, 0);
+    QTest::mouseClick(frm_EasyAppr->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kApproved});
+    // Stored while the program runs: a kill now loses nothing.
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(option("ChartCardCnt"), "1");
+    EXPECT_EQ(option("ChartCardAmt"), QString::number(amount));
+    EXPECT_EQ(option("ChartCashCnt"), "0");
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(PaymentCloseTest, ACloseDuringAnApprovalWaitsForItAndCountsIt)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(Tfrm_TolvanePlusMain *)> close;
+    } cases[] = {
+        {"copy-data Close", [](Tfrm_TolvanePlusMain *b) { b->handleCopyData(QStringLiteral("Close")); }},
+        {"the bar's close", [](Tfrm_TolvanePlusMain *b) { QTest::mouseClick(b->btn_close, Qt::LeftButton); }},
+    };
+    qint64 total = 0;
+    int count = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        delete bar.data();
+        createBar(Tfrm_TolvanePlusMain::RunNormal);
+        showBar();
+        const qint64 amount = openPayment();
+        ASSERT_GT(amount, 0);
+        bool waited = false;
+        // The close arrives while the card is read, before the approval.
+        onReadPause = [&] {
+            c.close(bar);
+            QCoreApplication::processEvents();
+            waited = bar->isVisible();
+        };
+        QTest::mouseClick(frm_EasyAppr->btn_Card, Qt::LeftButton);
+        onReadPause = nullptr;
+        total += amount;
+        ++count;
+        EXPECT_TRUE(waited);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 5000));
+        EXPECT_EQ(option("ChartCardCnt"), QString::number(count));
+        EXPECT_EQ(option("ChartCardAmt"), QString::number(total));
+        ASSERT_EQ(service.requests().size(), count);
+        EXPECT_TRUE(service.requests().last().body.contains(
+            QStringLiteral("&P_cnt=%1&P_amt=%2").arg(count).arg(total).toUtf8()))
+            << service.requests().last().body.toStdString();
+        messages.clear();
+    }
+}
