@@ -12,8 +12,10 @@ endfunction()
 # linked with the test support, the core and any further LIBS. ENVIRONMENT
 # (one VAR=value) is set for its tests when CTest runs them; RESOURCE_LOCK
 # names a resource (a fixed port) that no two tests holding it use at once.
+# LOCKED_TESTS (a test filter) and LOCKED_BY (a resource) give the tests that
+# filter matches that resource, the others none.
 function(tolvane_test_folder name)
-  cmake_parse_arguments(T "" "ENVIRONMENT;RESOURCE_LOCK" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENVIRONMENT;RESOURCE_LOCK;LOCKED_TESTS;LOCKED_BY" "LIBS" ${ARGN})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name})
     tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   else()
@@ -28,10 +30,23 @@ function(tolvane_test_folder name)
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(test_${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+  if(T_LOCKED_TESTS)
+    gtest_discover_tests(test_${name}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-${T_LOCKED_TESTS}"
+      PROPERTIES ${properties})
+    gtest_discover_tests(test_${name}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${T_LOCKED_TESTS}"
+      PROPERTIES ${properties} RESOURCE_LOCK ${T_LOCKED_BY})
+  else()
+    gtest_discover_tests(test_${name}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # Compiles every header among SOURCES on its own, in a translation unit that

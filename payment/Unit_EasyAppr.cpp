@@ -568,7 +568,9 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
     if (result == ApprovalResult::NotLoaded)
         return false;
     if (result == ApprovalResult::AlreadyPaid) {
-        // The window stays, with its list read again.
+        // The window stays, with its list read again as the search button
+        // reads it: no tick and no amount of the stopped approval is left.
+        ResetPayWindow();
         LoadPayCandidates();
         return false;
     }

@@ -540,4 +540,8 @@ TEST_F(EasyApprTest, AnItemPaidInThePanelMeanwhileIsNotChargedAgain)
     EXPECT_EQ(w->advclmngrd1->gridRowCount(), 4);
     for (int row = 1; row < w->advclmngrd1->gridRowCount(); ++row)
         EXPECT_NE(w->advclmngrd1->cells(Tfrm_EasyAppr::ColSerial, row), P2);
+    // Nothing of the stopped approval is left to charge or to show.
+    EXPECT_EQ(w->grp1->title(), " 결제항목 ");
+    for (QLineEdit *box : {w->edt_etc, w->edt_otc, w->edt_cre, w->edt_tot})
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
 }
