@@ -11,11 +11,15 @@
 #include "support/TempDrive.h"
 #include "support/WindowMouse.h"
 
+#include <QDeadlineTimer>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QGroupBox>
 #include <QTableWidget>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -67,12 +71,26 @@ protected:
         const int index = MagneticInstance->IndexOfWindow(window->handle());
         return index > 0 && MagneticInstance->Entries()[index].Glued;
     }
-    // Drags the bar by its title picture by (dx, dy) in three steps.
+    // Drags the bar by its title picture by (dx, dy) in three steps, once
+    // the bar has kept still a moment: beside a window manager the moves of
+    // an earlier drag come back only as the manager confirms them.
     void dragBar(int dx, int dy)
     {
+        settle(bar);
         const QPoint grip = bar->title()->mapToGlobal(QPoint(50, 30));
         drag(bar->title(), {50, 30},
              {grip + QPoint(dx / 3, dy / 3), grip + QPoint(2 * dx / 3, 2 * dy / 3), grip + QPoint(dx, dy)});
+    }
+    static void settle(const QWidget *window)
+    {
+        QRect last = window->frameGeometry();
+        const QDeadlineTimer deadline(2000);
+        for (int still = 0; still < 20 && !deadline.hasExpired();) {
+            QTest::qWait(10);
+            const QRect now = window->frameGeometry();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
     }
     static bool at(const QWidget *window, QPoint topLeft)
     {
