@@ -354,6 +354,9 @@ void FormOpen_Orbisto(int Kind)
         frm_Orbisto.clear();
     }
     frm_Orbisto = new Tfrm_Orbisto(Kind);
+    // Freed once closed: a browser view kept hidden until the next window is
+    // made keeps the engine's memory of it for the rest of the day.
+    frm_Orbisto->setAttribute(Qt::WA_DeleteOnClose);
     frm_Orbisto->FormCreate();
     frm_Orbisto->CentreOnOwner = true;
     frm_Orbisto->setBarButtonLit(true);

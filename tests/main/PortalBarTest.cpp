@@ -1,5 +1,6 @@
 // The web ordering portal linked to the main bar: its two buttons open it in
-// their kinds, light while it is shown, and its close stores its place.
+// their kinds, light while it is shown, and its close stores its place and
+// frees it.
 #include "MainBarFixture.h"
 
 #include "core/widgets/GlowButton.h"
@@ -67,4 +68,7 @@ TEST_F(PortalBarTest, TheButtonsOpenTheirKindOfPortal)
     EXPECT_EQ(setting("frm_Orbisto_T"), "150");
     EXPECT_EQ(setting("frm_Orbisto_W"), "900");
     EXPECT_EQ(setting("frm_Orbisto_H"), "600");
+    // The closed window is freed, not kept hidden until the next one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frm_Orbisto);
 }
