@@ -82,3 +82,31 @@ function(tolvane_check_headers library)
     target_link_libraries(${library}_headers PRIVATE ${library})
   endif()
 endfunction()
+
+# Runs the tests of test_TARGET that FILTER matches once more with real X11
+# windows on a virtual X server, as test NAME. WINDOW_MANAGER runs them beside
+# openbox, as on a pharmacist's desktop; RESOURCE_LOCK as for a test folder.
+# Nothing is added when xvfb-run (or openbox, when asked for) is missing.
+function(tolvane_x11_test name target filter)
+  cmake_parse_arguments(X "WINDOW_MANAGER" "TIMEOUT;RESOURCE_LOCK" "" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  find_program(OPENBOX openbox)
+  if(NOT XVFB_RUN OR (X_WINDOW_MANAGER AND NOT OPENBOX))
+    return()
+  endif()
+  set(runner)
+  if(X_WINDOW_MANAGER)
+    set(runner sh ${CMAKE_SOURCE_DIR}/tests/support/with-window-manager.sh)
+  endif()
+  if(NOT X_TIMEOUT)
+    set(X_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${runner}
+            $<TARGET_FILE:test_${target}> --gtest_filter=${filter}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${X_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  if(X_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${X_RESOURCE_LOCK})
+  endif()
+endfunction()
