@@ -373,8 +373,15 @@ void Tfrm_TolvanePlusMain::FormShow()
         if (MagneticInstance->IndexOfWindow(handle()) < 0)
             registerSnapping(0);
     }
-    QCoreApplication::processEvents();
+    // The day's counters are read before anything pumps events: a session's
+    // end handled meanwhile stores them, and would store them empty.
     if (m_firstShow) {
+        qryADOQT->setConnectionString(DbConnString);
+        LoadDayCounters(qryADOQT);
+    }
+    QCoreApplication::processEvents();
+    // A bar closed meanwhile starts no panel and no customer display.
+    if (m_firstShow && !m_closed && !m_closing) {
         m_firstShow = false;
         firstShow();
     }
@@ -441,7 +448,6 @@ void Tfrm_TolvanePlusMain::firstShow()
     }
     QCoreApplication::processEvents();
     btn3->setFocus();
-    LoadDayCounters(qryADOQT);
 }
 
 void Tfrm_TolvanePlusMain::openScreenModePanels()

@@ -4,6 +4,7 @@
 // includes it.
 #include "MainBarFixture.h"
 
+#include "core/Unit_Const.h"
 #include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
 #include "core/widgets/GlowButton.h"
@@ -13,9 +14,11 @@
 #include "payment/Unit_EasyAppr.h"
 #include "standins/webservice/HttpStandin.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -127,4 +130,30 @@ TEST_F(PaymentCloseTest, ACloseDuringAnApprovalWaitsForItAndCountsIt)
             << service.requests().last().body.toStdString();
         messages.clear();
     }
+}
+
+TEST_F(PaymentCloseTest, ACloseAsTheBarFirstShowsKeepsTheDaysCounters)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    ASSERT_TRUE(execBase(QStringLiteral("DELETE FROM PHARM_OPTION WHERE OP_NAME LIKE 'Chart%'; "
+                                        "INSERT INTO PHARM_OPTION (OP_NAME, OP_RESULT) VALUES "
+                                        "('ChartUseDate', '%1'), ('ChartCashCnt', '1'), ('ChartCashAmt', '2500'), "
+                                        "('ChartCardCnt', '3'), ('ChartCardAmt', '45000');")
+                                 .arg(today)));
+    TReportRecord = TReportRecordRecord();
+    createBar(Tfrm_TolvanePlusMain::RunNormal);
+    // A session's end handled by the first wait of the show.
+    QTimer::singleShot(0, bar, [this] { bar->close(); });
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible()) << "the first show went on after the close";
+    EXPECT_EQ(option("ChartUseDate"), today);
+    EXPECT_EQ(option("ChartCashCnt"), "1");
+    EXPECT_EQ(option("ChartCashAmt"), "2500");
+    EXPECT_EQ(option("ChartCardCnt"), "3");
+    EXPECT_EQ(option("ChartCardAmt"), "45000");
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_TRUE(service.requests().last().body.contains("&S_cnt=1&S_amt=2500&P_cnt=3&P_amt=45000"))
+        << service.requests().last().body.toStdString();
 }
