@@ -10,6 +10,7 @@
 #include "core/Unit_Setting.h"
 #include "core/platform/SystemInfo.h"
 #include "core/ui/DialogPresenter.h"
+#include "core/ui/PaletteSharingStyle.h"
 #include "core/ui/MessagePresenter.h"
 #include "core/widgets/GlowButton.h"
 #include "main/BarWindows.h"
@@ -87,6 +88,8 @@ public:
         setMessagePresenter(&m_unattended);
         setDialogPresenter(&m_unattended);
 
+        // As the program starts.
+        PaletteSharingStyle::install();
         LinkBarWindows();
         m_bar = std::make_unique<Tfrm_TolvanePlusMain>();
         m_bar->setRunMode(Tfrm_TolvanePlusMain::RunDebug);

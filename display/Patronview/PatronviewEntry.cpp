@@ -3,6 +3,7 @@
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/IniFile.h"
+#include "core/ui/PaletteSharingStyle.h"
 #include "display/Patronview/Unit_Custom720.h"
 #include "display/Patronview/Unit_custom1080.h"
 
@@ -29,6 +30,7 @@ PatronviewForm *CreatePatronviewForm()
 
 int RunPatronview(QApplication &app)
 {
+    PaletteSharingStyle::install();
     PatronviewForm *form = CreatePatronviewForm();
     return form ? runCustomerDisplay(app, form) : 0;
 }

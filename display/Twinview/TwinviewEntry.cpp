@@ -1,5 +1,6 @@
 #include "display/Twinview/TwinviewEntry.h"
 
+#include "core/ui/PaletteSharingStyle.h"
 #include "display/Twinview/Unit_SecondMain.h"
 
 Tfrm_SecondMain *CreateTwinviewForm()
@@ -10,5 +11,6 @@ Tfrm_SecondMain *CreateTwinviewForm()
 
 int RunTwinview(QApplication &app)
 {
+    PaletteSharingStyle::install();
     return runCustomerDisplay(app, CreateTwinviewForm());
 }

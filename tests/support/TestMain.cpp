@@ -2,6 +2,7 @@
 // platform when no display is set (test discovery runs the binaries at build
 // time without the tests' environment), then GoogleTest.
 #include "core/platform/SystemInfo.h"
+#include "core/ui/PaletteSharingStyle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,5 +27,7 @@ int main(int argc, char **argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The programs' style, so that every widget test draws through it.
+    PaletteSharingStyle::install();
     return RUN_ALL_TESTS();
 }
