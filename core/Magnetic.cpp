@@ -122,6 +122,7 @@ void TMagnetic::HandleMessage(WindowHandle Wnd, uint32_t Msg, uintptr_t WParam, 
         return;
     switch (Msg) {
     case WM_ENTERSIZEMOVE:
+        m_Placed.clear();
         captureRects(Wnd);
         break;
     case WM_MOVING:
@@ -135,11 +136,16 @@ void TMagnetic::HandleMessage(WindowHandle Wnd, uint32_t Msg, uintptr_t WParam, 
         else
             SnapSizing(Wnd, R, int(WParam));
         *proposed = R;
+        if (Msg == WM_MOVING)
+            m_Placed.insert(Wnd, R);
         Handled = true;
         Result = 1;
         break;
     }
     case WM_EXITSIZEMOVE:
+        UpdateGlue();
+        m_Placed.clear();
+        break;
     case WM_COMMAND:
         UpdateGlue();
         break;
@@ -253,8 +259,12 @@ void TMagnetic::SnapMoving(WindowHandle Wnd, TRect &R)
     const int shiftX = R.Left - m_Rects[index].Left;
     const int shiftY = R.Top - m_Rects[index].Top;
     for (int c = 1; c <= m_Count; ++c) {
-        if (followsWnd(c) && isShown(c))
+        if (followsWnd(c) && isShown(c)) {
             moves.append({m_Entries[c].Wnd, QPoint(m_Rects[c].Left + shiftX, m_Rects[c].Top + shiftY)});
+            TRect placed = m_Rects[c];
+            placed.offset(shiftX, shiftY);
+            m_Placed.insert(m_Entries[c].Wnd, placed);
+        }
     }
     if (!moves.isEmpty())
         m_desktop->moveWindows(moves);
@@ -263,7 +273,7 @@ void TMagnetic::SnapMoving(WindowHandle Wnd, TRect &R)
 void TMagnetic::UpdateGlue()
 {
     for (int i = 1; i <= m_Count; ++i) {
-        m_Rects[i] = m_desktop->windowRect(m_Entries[i].Wnd);
+        m_Rects[i] = m_Placed.value(m_Entries[i].Wnd, m_desktop->windowRect(m_Entries[i].Wnd));
         m_Entries[i].Glued = false;
     }
     QList<bool> shown(m_Count + 1, false);

@@ -3,6 +3,7 @@
 #include "core/ui/MagneticDesktop.h"
 #include "core/ui/MessageCodes.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 
@@ -80,6 +81,11 @@ private:
     QPoint m_StartCursor;
     TMagneticOffset m_GrabOffset;
     std::unique_ptr<MagneticDesktop> m_desktop;
+    // Where the running move placed each window it moved. Beside a window
+    // manager the windows' own geometry follows the manager's confirmations,
+    // which come late and one move at a time: read at the move's end, a
+    // panel could still stand at an earlier step and come loose.
+    QHash<WindowHandle, TRect> m_Placed;
 };
 
 // The hook AddWindow hands out.

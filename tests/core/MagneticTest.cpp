@@ -243,6 +243,41 @@ TEST_F(MagneticTest, ChainOfPanelsMovesWithTheBarUntilTheUpperOneHides)
     EXPECT_EQ(rectOf(P1), rectAt(300, 248, 300, 100)) << "a hidden panel is not carried";
 }
 
+// Beside a window manager a window's geometry follows the manager's
+// confirmations, late and one move at a time: at the move's end a carried
+// panel may still report an earlier step. It stays glued, and the next drag
+// carries it.
+TEST_F(MagneticTest, APanelReportedAtAnEarlierStepAtTheMovesEndStaysGlued)
+{
+    place(Bar, rectAt(0, 0, 600, 98));
+    place(P1, rectAt(0, 98, 300, 100));
+    add(Bar, 0);
+    add(P1, Bar);
+    ASSERT_TRUE(glued(P1));
+
+    desk->cursor = {50, 30};
+    send(Bar, WM_ENTERSIZEMOVE);
+    desk->cursor = {150, 63};
+    TRect step1 = rectAt(100, 33, 600, 98);
+    send(Bar, WM_MOVING, 0, reinterpret_cast<intptr_t>(&step1));
+    desk->windows[Bar].rect = step1;
+    const TRect p1AtStep1 = rectOf(P1);
+    EXPECT_EQ(p1AtStep1, rectAt(100, 131, 300, 100));
+    desk->cursor = {350, 130};
+    TRect step2 = rectAt(300, 100, 600, 98);
+    send(Bar, WM_MOVING, 0, reinterpret_cast<intptr_t>(&step2));
+    desk->windows[Bar].rect = step2;
+    ASSERT_EQ(rectOf(P1), rectAt(300, 198, 300, 100));
+    // The manager confirms the panel's first step only now.
+    desk->windows[P1].rect = p1AtStep1;
+    send(Bar, WM_EXITSIZEMOVE);
+    EXPECT_TRUE(glued(P1));
+
+    desk->windows[P1].rect = rectAt(300, 198, 300, 100);
+    drag(Bar, {350, 130}, {450, 130});
+    EXPECT_EQ(rectOf(P1), rectAt(400, 198, 300, 100));
+}
+
 TEST_F(MagneticTest, RectsTouch)
 {
     const TRect a = rectAt(0, 0, 100, 100);

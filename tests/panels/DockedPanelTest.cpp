@@ -54,6 +54,11 @@ protected:
         openDockedPanel(frm_Test_Sales);
         for (QWidget *panel : panels())
             EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+        // Beside a window manager a window stands where it asked only once
+        // the manager has confirmed it.
+        settle(bar);
+        for (QWidget *panel : panels())
+            settle(panel);
     }
     ~PanelFixture() override
     {
