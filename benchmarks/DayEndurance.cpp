@@ -3,12 +3,13 @@
 // then every docked panel and window is opened and closed again 200 times,
 // through the bar's buttons where it has one (the action bar and the scan
 // image viewer through their open routines). The resident memory of the
-// process is read after every 50 rounds; after the first 50, by which the
-// program has made what it keeps for the day, it may grow by at most 2 MB,
-// else the exit status is 1.
+// process is read after every 50 rounds, once it is idle; after the first
+// 50, by which the program has made what it keeps for the day, it may grow
+// by at most 2 MB, else the exit status is 1.
 #include "BenchmarkMain.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/SystemInfo.h"
+#include "core/ui/ClosedWindowHeap.h"
 #include "core/ui/DialogPresenter.h"
 #include "core/ui/PaletteSharingStyle.h"
 #include "core/ui/MessagePresenter.h"
@@ -69,6 +70,15 @@ void settle()
     }
 }
 
+// The resident memory once the program has gone idle after the last
+// close, as between two of the pharmacist's actions: the free heap of the
+// closed windows handed back.
+double idleResidentMb()
+{
+    QTest::qWait(2 * ClosedWindowHeap::DelayMs);
+    return residentMb();
+}
+
 class Day
 {
 public:
@@ -88,8 +98,10 @@ public:
         setMessagePresenter(&m_unattended);
         setDialogPresenter(&m_unattended);
 
-        // As the program starts.
+        // As the program starts (the heap is kept as the program keeps it
+        // by the benchmarks' start).
         PaletteSharingStyle::install();
+        ClosedWindowHeap::install();
         LinkBarWindows();
         m_bar = std::make_unique<Tfrm_TolvanePlusMain>();
         m_bar->setRunMode(Tfrm_TolvanePlusMain::RunDebug);
@@ -176,11 +188,11 @@ void DayOfOpensAndCloses(benchmark::State &state)
             state.SkipWithError(day.error());
             return;
         }
-        state.counters["rss_start_mb"] = residentMb();
+        state.counters["rss_start_mb"] = idleResidentMb();
         for (int round = 1; round <= kRounds; ++round) {
             day.round();
             if (round % kReadEvery == 0)
-                state.counters["rss_" + std::to_string(round) + "_mb"] = residentMb();
+                state.counters["rss_" + std::to_string(round) + "_mb"] = idleResidentMb();
         }
         day.finish();
     }

@@ -3,6 +3,7 @@
 #include "core/Unit_MsgBox.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/HeapRetention.h"
+#include "core/ui/ClosedWindowHeap.h"
 #include "core/ui/PaletteSharingStyle.h"
 #include "core/platform/TerminateSignal.h"
 #include "main/BarWindows.h"
@@ -28,6 +29,7 @@ int RunTolvanePlus(QApplication &app, const QStringList &arguments)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("톨베인PLUS"));
     RetainFreedHeap();
     PaletteSharingStyle::install();
+    ClosedWindowHeap::install();
     LinkBarWindows();
 
     auto *bar = new Tfrm_TolvanePlusMain();
