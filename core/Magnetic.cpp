@@ -136,8 +136,6 @@ void TMagnetic::HandleMessage(WindowHandle Wnd, uint32_t Msg, uintptr_t WParam, 
         else
             SnapSizing(Wnd, R, int(WParam));
         *proposed = R;
-        if (Msg == WM_MOVING)
-            m_Placed.insert(Wnd, R);
         Handled = true;
         Result = 1;
         break;
@@ -255,6 +253,7 @@ void TMagnetic::SnapMoving(WindowHandle Wnd, TRect &R)
 
     R.offset(dx, dy);
 
+    m_Placed.insert(Wnd, R);
     QList<MagneticDesktop::Move> moves;
     const int shiftX = R.Left - m_Rects[index].Left;
     const int shiftY = R.Top - m_Rects[index].Top;

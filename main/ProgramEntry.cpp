@@ -3,9 +3,9 @@
 #include "core/Unit_MsgBox.h"
 #include "core/Unit_Setting.h"
 #include "core/platform/HeapRetention.h"
+#include "core/platform/TerminateSignal.h"
 #include "core/ui/ClosedWindowHeap.h"
 #include "core/ui/PaletteSharingStyle.h"
-#include "core/platform/TerminateSignal.h"
 #include "main/BarWindows.h"
 #include "main/Unit_TolvanePlusMain.h"
 

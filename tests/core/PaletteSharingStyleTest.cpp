@@ -82,6 +82,20 @@ QList<qint64> drawWindow(QStyle *style, const QColor &button)
     return keys;
 }
 
+// A push button drawn straight through the style, as a control's paint
+// event does, onto a pixmap.
+struct ButtonDraw
+{
+    ButtonDraw() { option.rect = QRect(0, 0, 40, 20); }
+    void draw() { style.drawControl(QStyle::CE_PushButton, &option, &painter); }
+
+    RecordingStyle *recorder = new RecordingStyle;
+    PaletteSharingStyle style{recorder};
+    QPixmap pixmap{40, 20};
+    QPainter painter{&pixmap};
+    QStyleOptionButton option;
+};
+
 } // namespace
 
 TEST(PaletteSharingStyle, WindowsMadeAnewDrawWithTheSamePaletteKeyForTheSameColours)
@@ -110,46 +124,34 @@ TEST(PaletteSharingStyle, WindowsMadeAnewDrawWithTheSamePaletteKeyForTheSameColo
 
 TEST(PaletteSharingStyle, TheCallersOptionKeepsItsPaletteAndItsColourGroupIsDrawn)
 {
-    auto *recorder = new RecordingStyle;
-    PaletteSharingStyle style(recorder);
-    QPixmap pixmap(40, 20);
-    QPainter painter(&pixmap);
+    ButtonDraw button;
+    button.option.palette = QPalette(Qt::green);
+    button.draw();
+    const qint64 shared = button.recorder->controls.last().cacheKey;
 
-    QStyleOptionButton earlier;
-    earlier.rect = QRect(0, 0, 40, 20);
-    earlier.palette = QPalette(Qt::green);
-    style.drawControl(QStyle::CE_PushButton, &earlier, &painter);
-    const qint64 shared = recorder->controls.last().cacheKey;
-
-    QStyleOptionButton option = earlier;
-    option.palette = QPalette(Qt::green);
-    option.palette.setCurrentColorGroup(QPalette::Disabled);
-    const qint64 own = option.palette.cacheKey();
+    button.option.palette = QPalette(Qt::green);
+    button.option.palette.setCurrentColorGroup(QPalette::Disabled);
+    const qint64 own = button.option.palette.cacheKey();
     ASSERT_NE(own, shared);
-    recorder->controls.clear();
-    style.drawControl(QStyle::CE_PushButton, &option, &painter);
-    ASSERT_FALSE(recorder->controls.isEmpty());
-    EXPECT_EQ(recorder->controls.first().cacheKey, shared);
-    EXPECT_EQ(recorder->controls.first().group, QPalette::Disabled);
-    EXPECT_EQ(option.palette.cacheKey(), own) << "the caller's option got its own palette back";
-    EXPECT_EQ(option.palette.currentColorGroup(), QPalette::Disabled);
+    button.recorder->controls.clear();
+    button.draw();
+    ASSERT_FALSE(button.recorder->controls.isEmpty());
+    EXPECT_EQ(button.recorder->controls.first().cacheKey, shared);
+    EXPECT_EQ(button.recorder->controls.first().group, QPalette::Disabled);
+    EXPECT_EQ(button.option.palette.cacheKey(), own) << "the caller's option got its own palette back";
+    EXPECT_EQ(button.option.palette.currentColorGroup(), QPalette::Disabled);
 }
 
 TEST(PaletteSharingStyle, PastTheLimitPalettesAreDrawnAsTheyAre)
 {
-    auto *recorder = new RecordingStyle;
-    PaletteSharingStyle style(recorder);
-    QPixmap pixmap(40, 20);
-    QPainter painter(&pixmap);
-    QStyleOptionButton option;
-    option.rect = QRect(0, 0, 40, 20);
+    ButtonDraw button;
     for (int i = 0; i < PaletteSharingStyle::MaxSharedPalettes + 5; ++i) {
-        option.palette = QPalette(QColor(i % 256, i / 256, 0x80));
-        recorder->controls.clear();
-        style.drawControl(QStyle::CE_PushButton, &option, &painter);
-        ASSERT_FALSE(recorder->controls.isEmpty());
-        EXPECT_EQ(recorder->controls.first().button, option.palette.color(QPalette::Button)) << i;
+        button.option.palette = QPalette(QColor(i % 256, i / 256, 0x80));
+        button.recorder->controls.clear();
+        button.draw();
+        ASSERT_FALSE(button.recorder->controls.isEmpty());
+        EXPECT_EQ(button.recorder->controls.first().button, button.option.palette.color(QPalette::Button)) << i;
     }
-    EXPECT_EQ(style.sharedPalettes(), PaletteSharingStyle::MaxSharedPalettes);
-    EXPECT_EQ(recorder->controls.first().cacheKey, option.palette.cacheKey());
+    EXPECT_EQ(button.style.sharedPalettes(), PaletteSharingStyle::MaxSharedPalettes);
+    EXPECT_EQ(button.recorder->controls.first().cacheKey, button.option.palette.cacheKey());
 }
