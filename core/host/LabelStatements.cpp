@@ -12,6 +12,13 @@ const QString kLines = QStringLiteral(
 const QString kSyrup = QStringLiteral(" RIGHT(ISNULL(B.SUNG_CODE, ''), 2) = 'SY' ");
 const QString kNoSyrup = QStringLiteral(" RIGHT(ISNULL(B.SUNG_CODE, ''), 2) <> 'SY' ");
 
+// The drug's efficacy text as C.INDIC_MEDI: the largest non-empty one of its
+// guidance rows, one row per drug however many it has (NULL when none has a
+// text), so that joining it never repeats a drug line.
+const QString kEfficacy = QStringLiteral(
+    " LEFT JOIN (SELECT DRUGCODE, MAX(INDIC_MEDI) AS INDIC_MEDI FROM RT_DRUG..CD_MC "
+    "             WHERE INDIC_MEDI <> '' GROUP BY DRUGCODE) AS C ON A.DRUGCODE = C.DRUGCODE ");
+
 // The drug's strength without its unit.
 const QString kStrength =
     QStringLiteral(" REPLACE(ISNULL(B.EFFCTNAME, ''), ISNULL(B.EFFCTUNIT, ''), '') ");
@@ -24,9 +31,8 @@ QString byUsageOff()
                "        A.QUAN_TIME AS QUAN_TIME, A.DAYS AS DAYS, "
                "        CASE WHEN A.INOUT_GUBUN = '0' THEN '내복약' ELSE '외용약' END AS INOUT_GUBUN ")
            + kLines
+           + kEfficacy
            + QStringLiteral(
-               " LEFT JOIN (SELECT DRUGCODE, MAX(INDIC_MEDI) AS INDIC_MEDI FROM RT_DRUG..CD_MC "
-               "             WHERE INDIC_MEDI <> '' GROUP BY DRUGCODE) AS C ON A.DRUGCODE = C.DRUGCODE "
                " WHERE A.PRESERIAL = :preserial "
                " GROUP BY A.INOUT_GUBUN, A.QUAN_TIME, A.DAYS, A.TAKE_MEDI, C.INDIC_MEDI "
                " ORDER BY DAYS DESC ");
@@ -55,9 +61,8 @@ QString byUsageOn()
                              + QStringLiteral(
                                  " AS TAKE_MEDI, ISNULL(C.INDIC_MEDI, '') AS EFFCT, FLOOR(A.QUAN) AS QUAN, "
                                  "   A.QUAN_TIME AS QUAN_TIME, A.DAYS AS DAYS, '외용약' AS INOUT_GUBUN ")
-                             + kLines
+                             + kLines + kEfficacy
                              + QStringLiteral(
-                                 " LEFT JOIN RT_DRUG..CD_MC AS C ON A.DRUGCODE = C.DRUGCODE "
                                  " WHERE A.PRESERIAL = :preserial AND A.INOUT_GUBUN = '1' "
                                  " GROUP BY B.ETCNAME, A.TAKE_MEDI, C.INDIC_MEDI, A.INOUT_GUBUN, A.QUAN_TIME, A.DAYS, "
                                  "          A.QUAN, B.EFFCTNAME, B.EFFCTUNIT ");

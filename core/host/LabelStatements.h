@@ -30,8 +30,9 @@ public:
     //  - By usage "1": internal lines other than syrups grouped by use,
     //    times, days and usage (QUAN NULL, "내복약"); internal syrups also by
     //    dose (EFFCT 'S', QUAN the whole dose, "시럽제"); external lines one
-    //    row per drug, usage and efficacy (TAKE_MEDI the drug's strength
-    //    without its unit, QUAN the whole dose, "외용약").
+    //    row per drug (and usage, times, days and dose), with the drug's
+    //    efficacy as above (TAKE_MEDI the drug's strength without its unit,
+    //    QUAN the whole dose, "외용약").
     // Empty for any other flag: no groups.
     static QString dosageGroups(const QString &byUsage);
 

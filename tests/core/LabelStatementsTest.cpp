@@ -70,6 +70,8 @@ TEST_F(LabelStatementsTest, DosageGroupsByUsageOnPutSyrupsAndEachExternalDrugApa
 {
     // The union's QUAN is NULL for tablets and a whole number for syrups and
     // external drugs; the external usage is the strength without its unit.
+    // 베타손크림 has three guidance rows, one of them empty: one row, with
+    // the largest text.
     EXPECT_EQ(groups("1"), (QStringList{
                                "1|위장정|취침 전||NULL|2|14|내복약",
                                "1|아세펜정500mg|식후 30분||NULL|3|7|내복약",

@@ -159,7 +159,8 @@ TEST_F(LabelPrintTest, EachModeSendsItsTextsWithTheFieldsInOrder)
                            group("|1|2", 6, "환부에 바름||외용약|무피연고"),
                        }));
     // By usage: every name carries its count of others; syrups and external
-    // drugs their whole dose.
+    // drugs their whole dose; one label per external drug, also for
+    // 베타손크림 with its three guidance rows.
     paper({"1", "1", "1", "0"});
     EXPECT_EQ(print(), (QStringList{
                            group("|2|14", 1, "취침 전||내복약|위장정^[외0약품]"),

@@ -14,7 +14,7 @@ void drugs(PrescriptionRows rows)
         " ('D4', '베타손크림', '0', '141902ACR', '0.05%', '%'),"
         " ('D6', '무피연고', '0', '200101AOI', '10g', 'g')"));
     rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_MC (DRUGCODE, INDIC_MEDI) VALUES ('D1', ''), ('D1', '해열진통'),"
-                             " ('D5', '위장보호'), ('D4', '피부염')"));
+                             " ('D5', '위장보호'), ('D4', ''), ('D4', '피부염'), ('D4', '가려움')"));
     rows.exec(QStringLiteral("INSERT INTO RT_DRUG.CD_LABEL (LB_DRUGCODE, LB_DRUG, LB_DAN, LB_SAVE, LB_EFFCT,"
                              " LB_PRINT_OP, LB_INPUT_OP) VALUES ('D1', '아세펜정', '500', '실온 보관', '해열진통제',"
                              " '1', '1')"));

@@ -8,7 +8,8 @@
 // 7, 5 (twice), 4, 3 and 2, so that each dosage group has days of its own.
 namespace LabelRows {
 
-// The drugs, their guidance efficacy texts and the label row of D1.
+// The drugs, their guidance efficacy texts (the external D4 has three, one
+// of them empty) and the label row of D1.
 void drugs(PrescriptionRows rows);
 // The seven lines of the prescription, lines 1 to 7.
 void lines(PrescriptionRows rows, const QString &serial);
