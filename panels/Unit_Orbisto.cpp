@@ -22,10 +22,13 @@
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <functional>
@@ -95,25 +98,66 @@ bool browserCanStart()
         || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
-// The page of the portal's browser: it hands the requests of its frames
-// other than the main frame to the window.
+// The page of the portal's browser. The view reports the loads of the main
+// frame only; every other frame reports the load of each of its documents
+// through a script that runs in a world of its own, which the pages' own
+// scripts cannot reach: it takes the document's address when the document
+// is made, before any script of the page runs, and writes it to the console
+// once the document's own load event has fired, after a mark drawn at random
+// for this page. A page's script can write to the console too, but without
+// the mark; nor can it change the address taken or raise that load event
+// for the report (a load event it dispatches itself is not trusted). A frame
+// whose load fails shows the browser's error page, whose address is none of
+// the service's.
 class PortalPage : public QWebEnginePage
 {
 public:
-    PortalPage(std::function<void(const QUrl &)> onFrameRequest, QObject *parent)
-        : QWebEnginePage(parent), m_onFrameRequest(std::move(onFrameRequest))
-    { }
+    PortalPage(std::function<void(const QUrl &)> onFrameLoaded, QObject *parent)
+        : QWebEnginePage(parent), m_onFrameLoaded(std::move(onFrameLoaded)),
+          m_mark(QString::fromLatin1(randomMark()))
+    {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("frame-loads"));
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(QStringLiteral(
+                                 "(function () {"
+                                 "  if (window === window.top) return;"
+                                 "  var address = String(document.URL);"
+                                 "  var reported = false;"
+                                 "  window.addEventListener('load', function (event) {"
+                                 "    if (reported || !event.isTrusted || event.target !== document) return;"
+                                 "    reported = true;"
+                                 "    console.log('%1 ' + address);"
+                                 "  });"
+                                 "})();")
+                                 .arg(m_mark));
+        scripts().insert(script);
+    }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override
     {
-        if (!isMainFrame)
-            m_onFrameRequest(url);
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        const QString prefix = m_mark + QLatin1Char(' ');
+        if (message.startsWith(prefix)) {
+            m_onFrameLoaded(QUrl(message.mid(prefix.size())));
+            return;
+        }
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
     }
 
 private:
-    std::function<void(const QUrl &)> m_onFrameRequest;
+    static QByteArray randomMark()
+    {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+    }
+
+    std::function<void(const QUrl &)> m_onFrameLoaded;
+    const QString m_mark;
 };
 
 } // namespace
@@ -129,8 +173,8 @@ Tfrm_Orbisto::Tfrm_Orbisto(int Kind) : QWidget(nullptr, Qt::Window), m_kind(Kind
     wb1 = new QWebEngineView(this);
     wb1->setObjectName(QStringLiteral("wb1"));
     wb1->setAccessibleName(captionOf(m_kind));
-    // A statement page in a frame is acted on after its request has been
-    // let through, outside the browser's call.
+    // A statement page in a frame is acted on once it has loaded, outside
+    // the browser's call.
     wb1->setPage(new PortalPage(
         [this](const QUrl &url) { QTimer::singleShot(0, this, [this, url] { wb1DocumentComplete(url); }); },
         wb1));
@@ -323,7 +367,11 @@ bool Tfrm_Orbisto::PrepareStatementImport(const QString &StatementNo)
 
 void Tfrm_Orbisto::cancelledStatement(const QString &statementNo)
 {
+    // As for a sent statement: a page without a statement number names no
+    // stock entry either.
     const int number = PortalPages::statementNumber(statementNo);
+    if (number <= 0)
+        return;
     const QString sql =
         QStringLiteral("SELECT WH_NO_STOCK, WH_NO_ORDER FROM RT_DRUG..WH_MAIN  WHERE WH_CD_SEQ = ")
         + QString::number(number);

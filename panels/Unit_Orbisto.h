@@ -21,10 +21,9 @@ class QWebEngineView;
 // not stored in the stock tables yet, so an accepted statement is not
 // confirmed to the service.
 //
-// The browser reports the loads of its main frame; a statement page that
-// the service opens inside a frame of its page is seen through the page's
-// navigation request instead. Each page is acted on once: a page of the
-// main frame when it has loaded, a page of a frame when it is requested.
+// A statement page is acted on once, when its document has loaded, in the
+// main frame or in a frame of the service's page; a page whose load fails is
+// not acted on.
 class Tfrm_Orbisto : public QWidget
 {
     Q_OBJECT

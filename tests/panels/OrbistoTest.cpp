@@ -1,7 +1,8 @@
 // The web ordering portal: its addresses and exchange texts, and the window
 // in its browser against the service's stand-in pages and the
 // statement-exchange module's stand-in: the login's query, statements sent
-// (in a frame and in the main frame), refused, answered short, cancelled.
+// (in a frame and in the main frame), refused, answered short, cancelled,
+// and frames that did not load a statement page.
 #include "PanelDriveTest.h"
 
 #include "core/Unit_Common.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -265,7 +267,7 @@ protected:
                            " ('W002', '푸른팜', '2148698765  '), ('W007', '둘약품', '3128107788'),"
                            " ('W008', '둘약품2', '3128107788  ')"));
         exec(QStringLiteral("INSERT INTO RT_DRUG.WH_MAIN (WH_CD_SEQ, WH_NO_STOCK, WH_NO_ORDER) VALUES"
-                            " (240103, '20261127-003', 'ORD1'), (240104, '', 'ORD2')"));
+                            " (240103, '20261127-003', 'ORD1'), (240104, '', 'ORD2'), (0, '20261127-000', 'ORD0')"));
     }
     void TearDown() override
     {
@@ -331,6 +333,21 @@ protected:
                 .arg(kind)
                 .arg(statement));
     }
+    // The address of the login page's frame as its page sees it: "about:blank"
+    // until a document has come into it, "other" once the frame holds a
+    // document of another origin (the browser's error page).
+    QString frameAddress()
+    {
+        // The answer may come after a wait that gave up.
+        const auto address = std::make_shared<std::optional<QString>>();
+        frm_Orbisto->wb1->page()->runJavaScript(
+            QStringLiteral("(function () { try { return String(frames['work'].location.href); }"
+                           " catch (e) { return 'other'; } })()"),
+            [address](const QVariant &value) { *address = value.toString(); });
+        if (!QTest::qWaitFor([&] { return address->has_value(); }, 15000))
+            return QString();
+        return **address;
+    }
     int serialRows()
     {
         QSqlQuery query(database());
@@ -390,6 +407,36 @@ TEST_F(PortalWindowTest, StatementSentInAFrameIsFetchedOnceAndNotConfirmed)
     EXPECT_TRUE(requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp").isEmpty());
     // No daily serial was given out for an import that does not happen.
     EXPECT_EQ(serialRows(), 0);
+}
+
+TEST_F(PortalWindowTest, AFrameIsActedOnOnlyForAStatementPageItHasLoaded)
+{
+    ASSERT_TRUE(open(2));
+    ASSERT_TRUE(load(address("/WEBADD/rt4400LoginChck.jsp?pageInfo=2")));
+    // A page of the service that writes a statement page's address over its
+    // own and raises a load event of its own: no statement page was loaded.
+    HttpStandin::Route forged;
+    forged.contentType = "text/html; charset=utf-8";
+    forged.body = "<!DOCTYPE html><html><body><script>"
+                  "history.replaceState(null, '', '/WEBADD/tradeStatement/sendRT4400.jsp?SEQ=240104');"
+                  "window.dispatchEvent(new Event('load'));"
+                  "console.log(location.href);"
+                  "</script></body></html>";
+    m_service.setRoute("/WEBADD/forged.jsp", forged);
+    frm_Orbisto->wb1->page()->runJavaScript(QStringLiteral("frames['work'].location = '/WEBADD/forged.jsp'"));
+    ASSERT_TRUE(waitForRequest("/WEBADD/forged.jsp"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameAddress().endsWith("SEQ=240104"); }, 15000));
+    settle();
+    EXPECT_TRUE(exchanges().isEmpty());
+
+    // The service is gone when a statement's link is clicked: the frame's
+    // load fails, and nothing is fetched.
+    m_service.close();
+    clickInFrame("send", 240105);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameAddress() == QLatin1String("other"); }, 15000));
+    settle();
+    EXPECT_TRUE(exchanges().isEmpty());
+    EXPECT_TRUE(m_messages.requests().isEmpty()) << m_messages.texts().join('\n').toStdString();
 }
 
 TEST_F(PortalWindowTest, AStatementPageOfTheMainFrameIsActedOnOnce)
@@ -487,9 +534,10 @@ TEST_F(PortalWindowTest, CancelledStatementIsNeverConfirmedAndItsStockEntryIsLef
                              "취소해 주십시오."));
     EXPECT_EQ(told.buttons, QStringList{QStringLiteral("확인")});
     EXPECT_EQ(told.icon, 2);
-    // Statements without a stock entry, or unknown ones: nothing at all.
+    // Statements without a stock entry, unknown ones, and pages that name no
+    // statement (though an entry lies under number 0): nothing at all.
     m_messages.clear();
-    for (const char *seq : {"240104", "240199", "x"})
+    for (const char *seq : {"240104", "240199", "x", "0", "", "-3"})
         ASSERT_TRUE(load(address("/WEBADD/tradeStatement/cancelRT4400.jsp?SEQ=" + QString::fromLatin1(seq))));
     settle();
     EXPECT_TRUE(requests("/WEBADD/tradeStatement/receiveRT4400AppProc.jsp").isEmpty());
