@@ -52,6 +52,14 @@ protected:
         monitor(QStringLiteral("20260314000008"), QStringLiteral("정여덟"), QStringLiteral("1"),
                 QStringLiteral("23:50:00"), kYesterday);
     }
+
+    // Two prescriptions back to received, as the day stood before a case.
+    void receivedAgain(const QString &first, const QString &second)
+    {
+        exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1', STATE_TIME = '09:10:00'"
+                            " WHERE PRESERIAL IN (?, ?)"),
+             {first, second});
+    }
 };
 
 QString serial(int n)
@@ -421,9 +429,7 @@ TEST_F(PatronviewTest, TheLastCalledPrescriptionCompletedAgainIsWrittenDoneUncal
     int announced = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1', STATE_TIME = '09:10:00'"
-                            " WHERE PRESERIAL IN (?, ?)"),
-             {first, second});
+        receivedAgain(first, second);
         ASSERT_TRUE(open(1));
         tick(QTime(10, 0, 0));
         complete(first, QStringLiteral("10:00:01"));
@@ -548,9 +554,7 @@ TEST_F(PatronviewTest, ACompletionIsCalledAtTheNextTickWhateverItsTime)
     int announced = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1', STATE_TIME = '09:10:00'"
-                            " WHERE PRESERIAL IN (?, ?)"),
-             {first, second});
+        receivedAgain(first, second);
         exec(QStringLiteral("DELETE FROM RT_PRES.CD_MONITOR WHERE PRESERIAL = ?"), {serial(401)});
         ASSERT_TRUE(open(1));
         tick(QTime(10, 0, 0));
