@@ -34,6 +34,8 @@ namespace {
 
 const QString kProgramDir = QStringLiteral("C:\\RT4400V6\\Contents\\TolvanePlus\\");
 constexpr int kTickMs = 2000;
+// The waiting list is read again at least this often without a seen change.
+constexpr qint64 kWaitingListSecs = 10;
 constexpr int kSnapDistance = 10;
 
 // Snaps one pair of edges: the window's low or high edge to the area's when
@@ -59,6 +61,8 @@ CustomerDisplay::CustomerDisplay(const QString &formName, const QString &caption
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
     tmr1->setInterval(kTickMs);
+    // Each tick starts the next one when it ends (see tmr1Timer).
+    tmr1->setSingleShot(true);
     connect(tmr1, &QTimer::timeout, this, &CustomerDisplay::tmr1Timer);
     qry1 = new AdoQuery(this);
     qry1->setObjectName(QStringLiteral("qry1"));
@@ -113,18 +117,19 @@ void CustomerDisplay::tmr1Timer()
     const QString today = DisplayPoll::dayText(now);
     const bool newDay = today != FToday;
     FToday = today;
-    if (CheckStateChange()) {
+    // A change written by a PC whose clock is behind is not seen by the
+    // change test: the list is read again after a while all the same.
+    // Yesterday's waiting customers are not today's.
+    const qint64 sinceRead = m_waitingListRead.isValid() ? m_waitingListRead.secsTo(now) : kWaitingListSecs;
+    const bool changed = CheckStateChange();
+    if (changed || newDay || sinceRead >= kWaitingListSecs || sinceRead < 0)
         RefreshWaitingList();
-        ShowCompletion();
-    } else {
-        if (newDay) {
-            // Yesterday's waiting customers are not today's.
-            RefreshWaitingList();
-        }
-        if (completionPending())
-            ShowCompletion();
-    }
+    // The clocks of the writers decide nothing here: every tick looks.
+    ShowCompletion();
     m_inTick = false;
+    // The next tick an interval after this one ended, however long it took.
+    if (m_polling)
+        tmr1->start();
 }
 
 bool CustomerDisplay::CheckStateChange()
@@ -162,6 +167,8 @@ bool CustomerDisplay::startPoll(QLabel *pharmacyName)
     DisplayPoll::resetCompletions(qry1, LastStateTime);
     if (const auto name = DisplayPoll::pharmacyName(qry1))
         pharmacyName->setText(*name);
+    m_waitingListRead = Clock::now();
+    m_polling = true;
     tmr1->start();
     return true;
 }
@@ -169,6 +176,7 @@ bool CustomerDisplay::startPoll(QLabel *pharmacyName)
 void CustomerDisplay::showWaitingList(QLabel *count, const QList<GridLabel *> &names,
                                       const QList<GridLabel *> &statuses)
 {
+    m_waitingListRead = Clock::now();
     const int shown = int(std::min(names.size(), statuses.size()));
     for (int row = 0; row < shown; ++row) {
         names.at(row)->clear();
@@ -197,15 +205,24 @@ QString CustomerDisplay::shownName(const QString &paname) const
 std::optional<DisplayPoll::CompletedRow> CustomerDisplay::nextCompletion()
 {
     auto completed = DisplayPoll::completedRow(qry2, FLastSerial);
-    // Another '3' row may wait behind this one; a failed look tells nothing.
-    m_lookAgain = completed || DisplayPoll::failedOpen(qry2);
+    if (completed && !FLastSerial.isEmpty() && completed->PRESERIAL == FLastSerial) {
+        // Completed again after its call: claimed without a call. Until the
+        // claim works it holds back the others, as any row whose write fails.
+        if (!claimCompletion(*completed))
+            return std::nullopt;
+        completed = DisplayPoll::completedRow(qry2, FLastSerial);
+        if (completed && completed->PRESERIAL == FLastSerial)
+            return std::nullopt; // completed once more meanwhile: the next tick
+    }
     return completed;
 }
 
-void CustomerDisplay::completionShown(const QString &preserial)
+bool CustomerDisplay::claimCompletion(const DisplayPoll::CompletedRow &row)
 {
-    FLastSerial = preserial;
-    DisplayPoll::completionDone(qry1, FLastSerial, MonitorTable::timeText(Clock::now()));
+    if (!DisplayPoll::claimCompletion(qry1, row, MonitorTable::timeText(Clock::now())))
+        return false;
+    FLastSerial = row.PRESERIAL;
+    return true;
 }
 
 void CustomerDisplay::savePosition()

@@ -2,6 +2,7 @@
 
 #include "display/DisplayPoll.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
@@ -34,13 +35,17 @@ struct TRect;
 // - the first activation runs once: at the window's first activation, or
 //   right after its first show when the window system activates nothing
 //   (a display on a second monitor need not get the focus);
-// - the tick: the clock, pending events once, then the change test of today
-//   and, only after a change, the waiting list and the completion. Today is
-//   taken from the clock at every tick: on a new day the change test starts
-//   afresh and the waiting list is read again at once, even before the new
-//   day has a change. Every '3' row is called, one per tick, the one
-//   completed first before the others: whenever the last look for one found
-//   one (or could not look), the next tick looks again without a change;
+// - the tick: the clock, pending events once, the change test of today, the
+//   waiting list when the test saw a change, on a new day or when it was
+//   last read 10 seconds ago or more (a change written by a PC whose clock
+//   is behind is not seen by the test), then the look for a completion,
+//   which runs at every tick whatever the clocks say. Today is taken from
+//   the clock at every tick: on a new day the change test starts afresh.
+//   Every '3' row is called once, one per tick, the one completed first
+//   before the others, and only by the display whose claim (its '0' write
+//   of the row as read) changed it. The prescription called last, completed
+//   again, is claimed without a call. The next tick starts an interval
+//   after this one ended, so that slow ticks never follow one another;
 // - the database without login (DisplayDatabase), the announcer
 //   (VoiceAnnouncer), the names as shown (displayName);
 // - the drag handles: a press of any mouse button on a handle moves the
@@ -76,11 +81,11 @@ public:
     // The change test of FToday: true when the monitor table has a change
     // of the day newer than LastStateTime, which then takes its time.
     bool CheckStateChange();
+    // The waiting list of FToday (its count and first rows).
     virtual void RefreshWaitingList() = 0;
+    // The look for a completion: one is shown and announced when this
+    // display's claim of it changed its row.
     virtual void ShowCompletion() = 0;
-    // Whether the next tick looks for a completion with or without a change
-    // of the day: the last look found one, or its statement failed.
-    bool completionPending() const { return m_lookAgain; }
 
     // Writes Left and Top to Setting.ini [FormSetting] under the form name
     // followed by "_L" and "_T".
@@ -122,15 +127,20 @@ protected:
     void announce(const QString &text);
     // A name as this window shows it (trimmed; masked unless FFullName).
     QString shownName(const QString &paname) const;
-    // The completion to show: the '3' row completed first, other than the
-    // one shown last (DisplayPoll::completedRow). Sets completionPending.
+    // The completion to claim next: the '3' row completed first, other than
+    // the prescription called last (DisplayPoll::completedRow). That one's
+    // '3' row, completed again after its call, is claimed first and not
+    // called, so that it is neither called twice in a row nor left to be
+    // called after a later completion; the look then goes on to the next.
     std::optional<DisplayPoll::CompletedRow> nextCompletion();
-    // The completion is shown: FLastSerial takes its PRESERIAL and its row
-    // goes to '0' with the display's time. LastStateTime keeps the change
-    // times read from the table only: the display's clock there would hide
-    // a change that another PC writes in the same second. The display's own
-    // write is then seen once as a change, one more reload.
-    void completionShown(const QString &preserial);
+    // The claim of the row as read (its '0' write with the display's time):
+    // true when this write changed it, and FLastSerial then takes its
+    // PRESERIAL. A failed or idle write claims nothing; the row is looked at
+    // again at the next tick. LastStateTime keeps the change times read from
+    // the table only: the display's clock there would hide a change that
+    // another PC writes in the same second. The display's own write is then
+    // seen once as a change, one more reload.
+    bool claimCompletion(const DisplayPoll::CompletedRow &row);
 
     // Makes a widget a drag handle (the form itself: its bare background).
     void addDragHandle(QWidget *handle);
@@ -155,7 +165,10 @@ private:
     QPoint m_pressCursor;
     bool m_snaps = false;
     bool m_inTick = false;
-    bool m_lookAgain = false;
+    // The poll is on: each tick starts the next one.
+    bool m_polling = false;
+    // When the waiting list was last read (or the poll started).
+    QDateTime m_waitingListRead;
 };
 
 // The run of a display program with its window: shows it, deletes it when

@@ -84,19 +84,22 @@ QList<DisplayPoll::WaitingRow> DisplayPoll::waitingRows(AdoQuery *query, const Q
     return rows;
 }
 
-std::optional<DisplayPoll::CompletedRow> DisplayPoll::completedRow(AdoQuery *query, const QString &shownLast)
+std::optional<DisplayPoll::CompletedRow> DisplayPoll::completedRow(AdoQuery *query, const QString &calledLast)
 {
     if (!query)
         return std::nullopt;
-    query->bindValue(QStringLiteral("shown_last"), shownLast.isNull() ? QStringLiteral("") : shownLast);
+    query->bindValue(QStringLiteral("called_last"), calledLast.isNull() ? QStringLiteral("") : calledLast);
     if (!QueryOpen(query,
-                   QStringLiteral(" SELECT TOP 1 PANAME, PRESERIAL FROM RT_PRES..CD_MONITOR "
-                                  " WHERE CFLAG = '3' AND PRESERIAL <> :shown_last "
-                                  " ORDER BY STATE_TIME, PRESERIAL ")))
+                   QStringLiteral(" SELECT TOP 1 PANAME, PRESERIAL, STATE_TIME FROM RT_PRES..CD_MONITOR "
+                                  " WHERE CFLAG = '3' "
+                                  " ORDER BY CASE WHEN PRESERIAL = :called_last THEN 0 ELSE 1 END, "
+                                  " STATE_TIME, PRESERIAL ")))
         return std::nullopt;
     query->first();
+    const AdoField stateTime = query->fieldByName(QStringLiteral("STATE_TIME"));
     return CompletedRow{query->fieldByName(QStringLiteral("PANAME")).asString(),
-                        query->fieldByName(QStringLiteral("PRESERIAL")).asString()};
+                        query->fieldByName(QStringLiteral("PRESERIAL")).asString(),
+                        stateTime.isNull() ? std::nullopt : std::optional<QString>(stateTime.asString())};
 }
 
 bool DisplayPoll::failedOpen(const AdoQuery *query)
@@ -104,9 +107,9 @@ bool DisplayPoll::failedOpen(const AdoQuery *query)
     return !query || !query->isActive();
 }
 
-bool DisplayPoll::completionDone(AdoQuery *query, const QString &preserial, const QString &time)
+bool DisplayPoll::claimCompletion(AdoQuery *query, const CompletedRow &row, const QString &time)
 {
-    return MonitorTable::setAnnounced(query, preserial, time);
+    return MonitorTable::claimCompletion(query, row.PRESERIAL, row.STATE_TIME, time);
 }
 
 bool DisplayPoll::resetCompletions(AdoQuery *query, const QString &time)

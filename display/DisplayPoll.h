@@ -22,11 +22,12 @@ public:
         QString PANAME;
         QString CFLAG;
     };
-    // The completed prescription to announce.
+    // A completed prescription as read, to claim and then to call.
     struct CompletedRow
     {
         QString PANAME;
         QString PRESERIAL;
+        std::optional<QString> STATE_TIME; // nullopt: NULL
     };
 
     // The clock: "M월 D일 (요일) 오전|오후 hh:mm" (month and day without leading
@@ -48,14 +49,15 @@ public:
     // The first `limit` waiting rows of today by PRESERIAL; empty on a
     // failure and without rows.
     static QList<WaitingRow> waitingRows(AdoQuery *query, const QString &today, int limit);
-    // The completion to call next: of the rows in state '3' of any date, the
-    // one completed first (the oldest STATE_TIME, then the lowest PRESERIAL),
-    // leaving out `shownLast`, the prescription called last, so that it is
-    // not called twice in a row and does not hold back the others. Nothing
-    // without such a row or on a failure (failedOpen tells which).
-    static std::optional<CompletedRow> completedRow(AdoQuery *query, const QString &shownLast);
-    // The called row goes to '0' with the display's time, while it is '3'.
-    static bool completionDone(AdoQuery *query, const QString &preserial, const QString &time);
+    // The '3' row (of any date) to look at next: a row of `calledLast`, the
+    // prescription called last, before any other (it was completed again
+    // after its call and is to be claimed without a call), then the one
+    // completed first (the oldest STATE_TIME, then the lowest PRESERIAL).
+    // Nothing without a '3' row or on a failure (failedOpen tells which).
+    static std::optional<CompletedRow> completedRow(AdoQuery *query, const QString &calledLast);
+    // The claim of a row as it was read (MonitorTable::claimCompletion):
+    // '0' with the display's time; true only when this write changed it.
+    static bool claimCompletion(AdoQuery *query, const CompletedRow &row, const QString &time);
     // After a read that gave nothing: whether its statement failed (true)
     // or ran and returned no row (false).
     static bool failedOpen(const AdoQuery *query);

@@ -102,12 +102,19 @@ bool MonitorTable::setCompleted(AdoQuery *query, const QString &preserial)
     return setRowState(query, preserial, QStringLiteral("3"));
 }
 
-bool MonitorTable::setAnnounced(AdoQuery *query, const QString &preserial, const QString &time)
+bool MonitorTable::claimCompletion(AdoQuery *query, const QString &preserial,
+                                   const std::optional<QString> &stateTime, const QString &time)
 {
-    return exec(query,
-                QStringLiteral(" UPDATE RT_PRES..CD_MONITOR SET STATE_TIME = :state_time, CFLAG = '0' "
-                               " WHERE PRESERIAL = :preserial AND CFLAG = '3' "),
-                {{QStringLiteral("state_time"), text(time)}, {QStringLiteral("preserial"), preserial}});
+    QVariantHash values{{QStringLiteral("state_time"), text(time)}, {QStringLiteral("preserial"), preserial}};
+    QString sql = QStringLiteral(" UPDATE RT_PRES..CD_MONITOR SET STATE_TIME = :state_time, CFLAG = '0' "
+                                 " WHERE PRESERIAL = :preserial AND CFLAG = '3' ");
+    if (stateTime) {
+        sql += QStringLiteral(" AND STATE_TIME = :read_time ");
+        values.insert(QStringLiteral("read_time"), text(*stateTime));
+    } else {
+        sql += QStringLiteral(" AND STATE_TIME IS NULL ");
+    }
+    return exec(query, sql, values) && query->rowsAffected() > 0;
 }
 
 bool MonitorTable::resetCompletions(AdoQuery *query, const QString &time)

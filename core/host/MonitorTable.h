@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 class AdoQuery;
 
 // The monitor table RT_PRES..CD_MONITOR, the one channel between the main
@@ -13,9 +15,11 @@ class AdoQuery;
 // system only updates CFLAG and STATE_TIME.
 //
 // Every poller (the list panel every 5 s, the display programs every 2 s)
-// runs the change test and reloads only when it saw a change. Statements go
-// through the given query component with bound values; a failure is the
-// result false, logged by the query layer and shown to nobody.
+// runs the change test and reloads when it saw a change; the display
+// programs also look for '3' rows at every tick and read their waiting list
+// again at least every 10 s, since the test compares the writers' clocks.
+// Statements go through the given query component with bound values; a
+// failure is the result false, logged by the query layer and shown to nobody.
 class MonitorTable
 {
 public:
@@ -43,10 +47,14 @@ public:
     // current time. Other '3' rows stay: prescriptions completed one right
     // after the other are each called by the displays, oldest first.
     static bool setCompleted(AdoQuery *query, const QString &preserial);
-    // A display program has called the '3' row: the row becomes '0' with the
-    // display's time, only while it is still '3', so that a state set on the
-    // row meanwhile (completed again, dispensing) is kept.
-    static bool setAnnounced(AdoQuery *query, const QString &preserial, const QString &time);
+    // A display program claims a '3' row it has read, before it calls the
+    // customer: the row becomes '0' with the display's time, only while it is
+    // still '3' with the STATE_TIME that was read (nullopt: a NULL time).
+    // A row completed again meanwhile (another time), set to another state
+    // or claimed by another display first is left as it is. True only when
+    // this write changed the row; false also when the statement failed.
+    static bool claimCompletion(AdoQuery *query, const QString &preserial,
+                                const std::optional<QString> &stateTime, const QString &time);
     // A display program's start: every '3' row of any date becomes '0' with
     // the given STATE_TIME (the display's LastStateTime, empty at its start).
     static bool resetCompletions(AdoQuery *query, const QString &time);

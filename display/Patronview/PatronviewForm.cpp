@@ -124,11 +124,11 @@ void PatronviewForm::RefreshWaitingList()
 void PatronviewForm::ShowCompletion()
 {
     const auto completed = nextCompletion();
-    if (!completed)
+    // Called only by the display whose claim changed the row.
+    if (!completed || !claimCompletion(*completed))
         return;
     if (!m_bigName->text().isEmpty())
         moveToCompletedList(m_bigName->text());
-    completionShown(completed->PRESERIAL);
 
     m_bigName->setText(shownName(completed->PANAME));
     m_honorific->setText(kHonorific);

@@ -147,9 +147,9 @@ void Tfrm_SecondMain::ShowCompletion()
     const auto completed = nextCompletion();
     if (!completed)
         return;
-    // The card first, so that a header that cannot be read yet (its
-    // statement fails) keeps the row in state '3' for the next ticks, until
-    // the last try; the next tick looks again (completionPending).
+    // The card before the claim, so that a header that cannot be read yet
+    // (its statement fails) keeps the row in state '3' for the next ticks,
+    // until the last try.
     const auto card = CustomerCard::read(qry2, completed->PRESERIAL);
     if (!card && DisplayPoll::failedOpen(qry2)) {
         if (completed->PRESERIAL != m_failedSerial) {
@@ -159,6 +159,10 @@ void Tfrm_SecondMain::ShowCompletion()
         if (++m_failedReads < kCardTries)
             return;
     }
+    // Called only by the display whose claim changed the row; a claim that
+    // fails reads the card again at the next tick.
+    if (!claimCompletion(*completed))
+        return;
     m_failedSerial.clear();
     m_failedReads = 0;
     // Without a header the customer is still called, by the monitor's name.
@@ -168,8 +172,6 @@ void Tfrm_SecondMain::ShowCompletion()
     wlbl9->setText(card ? card->claim : QString());
     wlbl10->setText(card ? card->ownShare : QString());
     wlbl26->setText(DisplayPoll::completionMessage());
-
-    completionShown(completed->PRESERIAL);
 
     announce(VoiceAnnouncer::completionText(wlbl6->text(), kHonorific, wlbl26->text()));
 }

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -25,8 +26,11 @@ constexpr quint8 kLoginAck = 0xAD;
 constexpr quint8 kEnvChange = 0xE3;
 constexpr quint8 kDone = 0xFD;
 constexpr quint8 kDoneProc = 0xFE;
+constexpr quint8 kDoneInProc = 0xFF;
 
+constexpr quint16 kDoneMore = 0x0001;
 constexpr quint16 kDoneError = 0x0002;
+constexpr quint16 kDoneCount = 0x0010;
 constexpr quint16 kDoneAttention = 0x0020;
 
 constexpr int kHeaderSize = 8;
@@ -111,15 +115,28 @@ QByteArray envChange(quint8 type, const QString &newValue, const QString &oldVal
     return out + body;
 }
 
-QByteArray done(quint8 token, quint16 status, bool wideCount)
+QByteArray done(quint8 token, quint16 status, bool wideCount, quint16 command = 0, quint32 rows = 0)
 {
     QByteArray out(1, char(token));
     appendU16(out, status);
-    appendU16(out, 0); // current command
-    appendU32(out, 0); // row count
+    appendU16(out, command); // current command
+    appendU32(out, rows);    // row count
     if (wideCount)
         appendU32(out, 0);
     return out;
+}
+
+// The server's command code of a statement that changes rows (UPDATE,
+// INSERT, DELETE), as its DONE carries it; 0 for any other statement.
+quint16 changingCommand(const QString &statement)
+{
+    static const QRegularExpression changing(QStringLiteral("^\\s*(UPDATE|INSERT|DELETE)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = changing.match(statement);
+    if (!match.hasMatch())
+        return 0;
+    const QString verb = match.captured(1).toUpper();
+    return verb == QLatin1String("UPDATE") ? 0xC5 : verb == QLatin1String("INSERT") ? 0xC3 : 0xC4;
 }
 
 // The reply message split into packets.
@@ -592,12 +609,21 @@ void TdsStandin::handleRequest(QTcpSocket *socket, Session &session, bool rpc, c
         return;
     }
     record(fields);
+    const quint16 command = m_options.rowsAffected >= 0 ? changingCommand(fields.value(rpc ? 3 : 2)) : 0;
+    const bool counts = command != 0;
+    const quint16 status = counts ? kDoneCount : 0;
+    const quint32 rows = counts ? quint32(m_options.rowsAffected) : 0;
     if (rpc) {
-        QByteArray reply(1, char(kReturnStatus));
+        QByteArray reply;
+        if (counts) {
+            // More tokens follow: the return status and DONEPROC.
+            reply.append(done(kDoneInProc, kDoneMore | status, wideCount, command, rows));
+        }
+        reply.append(char(kReturnStatus));
         appendU32(reply, 0);
         reply.append(done(kDoneProc, 0, wideCount));
         socket->write(replyPackets(reply));
     } else {
-        socket->write(replyPackets(done(kDone, 0, wideCount)));
+        socket->write(replyPackets(done(kDone, status, wideCount, command, rows)));
     }
 }

@@ -26,11 +26,16 @@ class QUdpSocket;
 //   failed for user '<user>'." (class 14), after which the connection is
 //   closed. An accepted login gets the database it named (or master), the
 //   packet size and a LOGINACK. Every batch is answered by an empty DONE
-//   (no result set, zero rows), an RPC by a return status 0 and DONEPROC.
+//   (no result set, no count of rows), an RPC by a return status 0 and
+//   DONEPROC, unless told a count of rows (below).
 // - After the number of statements it was told (SQL batches and RPC
 //   requests over the whole run; the driver's own cursor calls, sp_cursor*,
 //   which it makes when a connection opens, are not counted), the next
 //   statement is not answered: the connection is closed instead, once.
+// - Told a count of rows, a statement that changes rows (a batch or RPC
+//   statement beginning with UPDATE, INSERT or DELETE) is answered with a
+//   DONE (a DONEINPROC before the return status and DONEPROC of an RPC)
+//   counting that many rows changed, as the server reports them.
 //
 // A driver without Kerberos credentials gives up an integrated-security
 // login after the pre-login, before it sends LOGIN7: the record then shows a
@@ -74,6 +79,8 @@ public:
         QHash<QString, QString> passwords;
         // The batch after this many is dropped (negative: none is).
         int dropAfter = -1;
+        // The rows a changing statement reports (negative: no count).
+        int rowsAffected = -1;
     };
 
     explicit TdsStandin(const Options &options, QObject *parent = nullptr);

@@ -3,7 +3,7 @@
 //
 //   tolvane-tds [--instance NAME] [--port N] [--browser-port N]
 //               [--password USER=PASSWORD]... [--refuse USER]...
-//               [--refuse-integrated] [--drop-after N]
+//               [--refuse-integrated] [--drop-after N] [--rows-affected N]
 //
 // It listens on 127.0.0.1 only: TCP on --port (0, the default, picks a free
 // one) and the server browser on UDP --browser-port (default 1434, 0 for
@@ -40,8 +40,11 @@ int main(int argc, char **argv)
     const QCommandLineOption dropOption(QStringLiteral("drop-after"),
                                         QStringLiteral("Close the connection at the batch after this many."),
                                         QStringLiteral("n"));
+    const QCommandLineOption rowsOption(
+        QStringLiteral("rows-affected"),
+        QStringLiteral("The rows an UPDATE, INSERT or DELETE reports changed."), QStringLiteral("n"));
     parser.addOptions({instanceOption, portOption, browserOption, passwordOption, refuseOption,
-                       refuseIntegratedOption, dropOption});
+                       refuseIntegratedOption, dropOption, rowsOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -78,6 +81,14 @@ int main(int argc, char **argv)
         }
     }
 
+    if (parser.isSet(rowsOption)) {
+        bool ok = false;
+        options.rowsAffected = parser.value(rowsOption).toInt(&ok);
+        if (!ok || options.rowsAffected < 0) {
+            err << "tolvane-tds: --rows-affected takes a number of rows\n";
+            return 2;
+        }
+    }
     TdsStandin server(options);
     QString error;
     if (!server.listen(&error)) {

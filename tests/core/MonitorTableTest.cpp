@@ -123,7 +123,8 @@ TEST_F(MonitorTableTest, TheWritersSetTheirStatesAndTimes)
 
     // A display calls with its own time, and at its start writes the empty
     // time (not NULL) on every '3' row.
-    EXPECT_TRUE(MonitorTable::setAnnounced(&query, QStringLiteral("20260315000002"), QStringLiteral("09:31:02")));
+    EXPECT_TRUE(MonitorTable::claimCompletion(&query, QStringLiteral("20260315000002"),
+                                              QStringLiteral("09:31:00"), QStringLiteral("09:31:02")));
     EXPECT_EQ(row("20260315000002"), "0 09:31:02");
     EXPECT_TRUE(MonitorTable::resetCompletions(&query, QString()));
     EXPECT_EQ(row("20260315000003"), "0 ");
@@ -142,25 +143,47 @@ TEST_F(MonitorTableTest, TheWritersSetTheirStatesAndTimes)
     EXPECT_EQ(row("20260314000008"), "1 23:50:00");
 }
 
-// A display's '0' write after its call changes only a row that is still
-// '3': a state another PC set meanwhile stays.
-TEST_F(MonitorTableTest, TheCallEndsOnlyACompletionThatIsStillPending)
+// A display's claim, its '0' write before a call, changes only the
+// completion as it was read, and tells whether it changed it: a row completed
+// again meanwhile (another time), set to another state or claimed first by
+// another display stays as it is.
+TEST_F(MonitorTableTest, AClaimChangesOnlyTheCompletionAsItWasRead)
 {
     struct Case
     {
-        const char *meanwhile; // the row's CFLAG when the display writes
+        const char *what;
+        const char *meanwhile;       // the row's CFLAG and STATE_TIME when the display writes
+        std::optional<QString> read; // the STATE_TIME the display read
+        bool claimed;
         const char *after;
     };
-    const Case cases[] = {{"3", "0 09:31:02"}, {"2", "2 09:31:01"}, {"1", "1 09:31:01"}, {"0", "0 09:31:01"}};
+    const Case cases[] = {
+        {"as read", "3 09:31:01", QStringLiteral("09:31:01"), true, "0 09:31:02"},
+        {"completed again", "3 09:31:01", QStringLiteral("09:30:40"), false, "3 09:31:01"},
+        {"dispensing", "2 09:31:01", QStringLiteral("09:31:01"), false, "2 09:31:01"},
+        {"received", "1 09:31:01", QStringLiteral("09:31:01"), false, "1 09:31:01"},
+        {"claimed first", "0 09:31:01", QStringLiteral("09:31:01"), false, "0 09:31:01"},
+        {"no time", "3 NULL", std::nullopt, true, "0 09:31:02"},
+        {"a time where none was read", "3 09:31:01", std::nullopt, false, "3 09:31:01"},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.meanwhile);
+        SCOPED_TRACE(c.what);
+        const QStringList meanwhile = QString::fromLatin1(c.meanwhile).split(QLatin1Char(' '));
         QSqlQuery q(database());
-        q.prepare(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = ?, STATE_TIME = '09:31:01'"
+        q.prepare(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = ?, STATE_TIME = ?"
                                  " WHERE PRESERIAL = '20260315000001'"));
-        q.addBindValue(QString::fromLatin1(c.meanwhile));
+        q.addBindValue(meanwhile.first());
+        q.addBindValue(meanwhile.last() == QLatin1String("NULL") ? QVariant() : QVariant(meanwhile.last()));
         ASSERT_TRUE(q.exec());
-        EXPECT_TRUE(
-            MonitorTable::setAnnounced(&query, QStringLiteral("20260315000001"), QStringLiteral("09:31:02")));
+        EXPECT_EQ(MonitorTable::claimCompletion(&query, QStringLiteral("20260315000001"), c.read,
+                                                QStringLiteral("09:31:02")),
+                  c.claimed);
         EXPECT_EQ(row("20260315000001"), c.after);
     }
+    // A statement that fails claims nothing.
+    AdoQuery broken;
+    broken.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=C:\\NO_SUCH_FOLDER"));
+    EXPECT_FALSE(MonitorTable::claimCompletion(&broken, QStringLiteral("20260315000003"),
+                                               QStringLiteral("09:15:00"), QStringLiteral("09:31:02")));
+    EXPECT_EQ(row("20260315000003"), "3 09:15:00");
 }

@@ -79,6 +79,17 @@ void DisplayFixture::exec(const QString &sql, const QVariantList &values)
     ASSERT_TRUE(query.exec()) << sql.toStdString() << ": " << query.lastError().text().toStdString();
 }
 
+void DisplayFixture::refuseCalls(bool on)
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RT_PRES.REFUSE_CALLS (ON_ INTEGER)"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS RT_PRES.refuse_calls BEFORE UPDATE OF CFLAG ON CD_MONITOR"
+        " WHEN OLD.CFLAG = '3' AND NEW.CFLAG = '0' AND EXISTS (SELECT 1 FROM REFUSE_CALLS)"
+        " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    exec(on ? QStringLiteral("INSERT INTO RT_PRES.REFUSE_CALLS VALUES (1)")
+            : QStringLiteral("DELETE FROM RT_PRES.REFUSE_CALLS"));
+}
+
 QString DisplayFixture::row(const QString &serial)
 {
     QSqlQuery query(database());

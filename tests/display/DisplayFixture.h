@@ -33,6 +33,10 @@ protected:
     // The completion button of a counter PC: the row to '3' at the time.
     void complete(const QString &serial, const QString &stateTime);
     void exec(const QString &sql, const QVariantList &values = {});
+    // While on, the database refuses every '0' write of a '3' row (a
+    // trigger raises an error), as a database that fails the display's
+    // claim.
+    void refuseCalls(bool on);
     // "CFLAG STATE_TIME" of a row.
     QString row(const QString &serial);
     // A tick of the window with the clock at the time of the day.

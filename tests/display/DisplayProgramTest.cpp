@@ -1,7 +1,7 @@
 // The customer display programs (Patronview, Twinview) as the main program
 // starts them, on a demo drive: another connection completes a prescription
-// of today, and the display announces it, writes it done and has the
-// announcer speak it into a WAV file.
+// of today with a clock 60 seconds behind, and the display announces it,
+// writes it done and has the announcer speak it into a WAV file.
 #include "core/platform/IniFile.h"
 #include "core/platform/SystemInfo.h"
 #include "standins/host/ScopedConnection.h"
@@ -141,17 +141,10 @@ TEST_P(DisplayProgram, AnnouncesACompletionOfTodayAndWritesItDone)
         scalar(db.database(), QStringLiteral("SELECT PANAME FROM CD_MONITOR WHERE PRESERIAL = ?"), {serial})
             .toString()
             .trimmed();
-    // A change shows only when it is later than the day's latest one: the
-    // demo's rows reach up to the moment it was laid out.
-    const QString latest =
-        scalar(db.database(), QStringLiteral("SELECT MAX(STATE_TIME) FROM CD_MONITOR WHERE INDATE = ?"),
-               {today})
-            .toString();
-    ASSERT_TRUE(WindowMouse::waitUntil(
-        [&] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) > latest; }, 5000));
+    // Completed on a counter PC whose clock runs 60 seconds behind this one.
     QSqlQuery complete(db.database());
     complete.prepare(QStringLiteral("UPDATE CD_MONITOR SET CFLAG = '3', STATE_TIME = ? WHERE PRESERIAL = ?"));
-    complete.addBindValue(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    complete.addBindValue(QTime::currentTime().addSecs(-60).toString(QStringLiteral("HH:mm:ss")));
     complete.addBindValue(serial);
     ASSERT_TRUE(complete.exec());
 

@@ -23,9 +23,12 @@
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +51,14 @@ protected:
                 QStringLiteral("18:40:00"), kYesterday);
         monitor(QStringLiteral("20260314000008"), QStringLiteral("정여덟"), QStringLiteral("1"),
                 QStringLiteral("23:50:00"), kYesterday);
+    }
+
+    // Two prescriptions back to received, as the day stood before a case.
+    void receivedAgain(const QString &first, const QString &second)
+    {
+        exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1', STATE_TIME = '09:10:00'"
+                            " WHERE PRESERIAL IN (?, ?)"),
+             {first, second});
     }
 };
 
@@ -257,8 +268,7 @@ TEST_F(PatronviewTest, ACompletionIsShownAnnouncedAndWrittenDone)
 }
 
 // Every completion is called, one per tick, the one completed first before
-// the others, whatever the date of its prescription; a '3' row is looked
-// for again at the next tick whenever the last look found one.
+// the others, whatever the date of its prescription.
 TEST_F(PatronviewTest, EveryCompletionIsCalledInTheOrderOfCompletion)
 {
     struct Completion
@@ -325,7 +335,7 @@ TEST_F(PatronviewTest, EveryCompletionIsCalledInTheOrderOfCompletion)
                 EXPECT_TRUE(row(serial).startsWith(QStringLiteral("0 "))) << serial.toStdString();
         // The next tick finds nothing more.
         tick(at);
-        EXPECT_FALSE(form->completionPending());
+        EXPECT_EQ(form->bigName()->text(), c.called.last());
         EXPECT_EQ(completedRows().size(), c.called.size() - 1);
         delete form.data();
     }
@@ -366,7 +376,6 @@ TEST_F(PatronviewTest, AFailedLookForCompletionsIsTriedAgain)
     form->ShowCompletion();
     exec(QStringLiteral("ALTER TABLE RT_PRES.CD_MONITOR_AWAY RENAME TO CD_MONITOR"));
     EXPECT_TRUE(form->bigName()->text().isEmpty());
-    EXPECT_TRUE(form->completionPending());
     tick(QTime(10, 0, 4));
     EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
     EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:04"));
@@ -399,38 +408,60 @@ TEST_F(PatronviewTest, TheCompletedListFillsFromTheTopThenScrolls)
     ASSERT_TRUE(waitForAnnouncements(5));
 }
 
-TEST_F(PatronviewTest, TheSamePrescriptionIsNotAnnouncedTwiceInARow)
+// The prescription called last, completed again, is not called twice in a
+// row, nor left waiting to be called after a later completion: the next
+// tick writes it '0' without a call.
+TEST_F(PatronviewTest, TheLastCalledPrescriptionCompletedAgainIsWrittenDoneUncalled)
 {
-    ASSERT_TRUE(open(1));
-    tick(QTime(10, 0, 0));
-    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
-    tick(QTime(10, 0, 2));
-    ASSERT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
-    ASSERT_TRUE(waitForAnnouncements(1));
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    struct Case
+    {
+        const char *what;
+        bool otherBefore; // the other completed before the repeat, or after its tick
+    };
+    const Case cases[] = {
+        {"the other completed later", false},
+        // The repeat is written done first, the other called at the same
+        // tick, although it was completed before the repeat.
+        {"the other completed before it", true},
+    };
+    int announced = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        receivedAgain(first, second);
+        ASSERT_TRUE(open(1));
+        tick(QTime(10, 0, 0));
+        complete(first, QStringLiteral("10:00:01"));
+        tick(QTime(10, 0, 2));
+        ASSERT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+        ASSERT_TRUE(waitForAnnouncements(++announced));
 
-    // Completed again right after: nothing happens, the row stays '3'.
-    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:05"));
-    tick(QTime(10, 0, 6));
-    tick(QTime(10, 0, 8));
-    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:05"));
-    EXPECT_TRUE(completedRows().isEmpty());
-
-    // Another completion is not held back by it; after that one it is
-    // called again.
-    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:09"));
-    tick(QTime(10, 0, 10));
-    EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
-    ASSERT_TRUE(waitForAnnouncements(2));
-    tick(QTime(10, 0, 12));
-    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("0 10:00:12"));
-    EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
-    EXPECT_EQ(completedRows(),
-              (QStringList{QStringLiteral("김하나 (완료)"), QStringLiteral("이두리 (완료)")}));
-    ASSERT_TRUE(waitForAnnouncements(3));
-    EXPECT_EQ(announcements(),
-              (QStringList{QStringLiteral("김하나 님, 조제가 완료되었습니다"),
-                           QStringLiteral("이두리 님, 조제가 완료되었습니다"),
-                           QStringLiteral("김하나 님, 조제가 완료되었습니다")}));
+        if (c.otherBefore)
+            complete(second, QStringLiteral("10:00:04"));
+        complete(first, QStringLiteral("10:00:05"));
+        tick(QTime(10, 0, 6));
+        EXPECT_EQ(row(first), QStringLiteral("0 10:00:06"));
+        if (!c.otherBefore) {
+            EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+            EXPECT_TRUE(completedRows().isEmpty());
+            complete(second, QStringLiteral("10:00:07"));
+            tick(QTime(10, 0, 8));
+        }
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+        EXPECT_EQ(row(second), c.otherBefore ? QStringLiteral("0 10:00:06") : QStringLiteral("0 10:00:08"));
+        ASSERT_TRUE(waitForAnnouncements(++announced));
+        tick(QTime(10, 0, 10));
+        tick(QTime(10, 0, 12));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+        EXPECT_EQ(completedRows(), QStringList{QStringLiteral("김하나 (완료)")});
+        QTest::qWait(300);
+        EXPECT_EQ(announcements().mid(announced - 2),
+                  (QStringList{QStringLiteral("김하나 님, 조제가 완료되었습니다"),
+                               QStringLiteral("이두리 님, 조제가 완료되었습니다")}));
+        EXPECT_EQ(announcements().size(), announced);
+        delete form.data();
+    }
 }
 
 TEST_F(PatronviewTest, MaskedNamesAreNotAnnounced)
@@ -453,35 +484,142 @@ TEST_F(PatronviewTest, MaskedNamesAreNotAnnounced)
     EXPECT_TRUE(announcements().isEmpty());
 }
 
-TEST_F(PatronviewTest, AFailedCompletionDoneIsShownAndAnnouncedOnce)
+// The '0' write comes before the call: one the database refuses shows and
+// announces nothing, is tried again at every tick, and the completion is
+// called once when the write works, never again after a later one.
+TEST_F(PatronviewTest, ACompletionIsCalledOnlyOnceItsDoneWriteWorks)
 {
     ASSERT_TRUE(open(1));
     tick(QTime(10, 0, 0));
-    exec(QStringLiteral(
-        "CREATE TRIGGER RT_PRES.refuse_done BEFORE UPDATE OF CFLAG ON CD_MONITOR"
-        " WHEN OLD.CFLAG = '3' AND NEW.CFLAG = '0' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '3', STATE_TIME = '10:00:01'"
-                        " WHERE PRESERIAL = '20260315000001'"));
+    refuseCalls(true);
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
     tick(QTime(10, 0, 2));
-    EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+    tick(QTime(10, 0, 4));
+    EXPECT_TRUE(form->bigName()->text().isEmpty());
+    EXPECT_TRUE(form->FLastSerial.isEmpty());
     EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:01"));
+    QTest::qWait(300);
+    EXPECT_TRUE(announcements().isEmpty());
+
+    refuseCalls(false);
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("0 10:00:06"));
     ASSERT_TRUE(waitForAnnouncements(1));
 
-    // Later changes of the day find the same row: it is not shown again.
-    exec(QStringLiteral(
-        "UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '10:00:05' WHERE PRESERIAL = '20260315000004'"));
-    tick(QTime(10, 0, 6));
-    EXPECT_TRUE(completedRows().isEmpty());
-    EXPECT_EQ(LastStateTime, QStringLiteral("10:00:05"));
-    QTest::qWait(300);
-    EXPECT_EQ(announcements().size(), 1);
-
-    // It does not hold back the next completion.
     complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:07"));
-    tick(QTime(10, 0, 8));
+    for (int second = 8; second <= 14; second += 2)
+        tick(QTime(10, 0, second));
     EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
     EXPECT_EQ(completedRows(), QStringList{QStringLiteral("김하나 (완료)")});
     ASSERT_TRUE(waitForAnnouncements(2));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements(),
+              (QStringList{QStringLiteral("김하나 님, 조제가 완료되었습니다"),
+                           QStringLiteral("이두리 님, 조제가 완료되었습니다")}));
+}
+
+// Every tick looks for a completion, whatever the writers' clocks say: the
+// change test, which compares their times, does not hide one.
+TEST_F(PatronviewTest, ACompletionIsCalledAtTheNextTickWhateverItsTime)
+{
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before; // after the first tick, at 10:00:00
+        int calledBefore;             // the completions it calls
+        const char *completedAt;      // the completion of the first prescription
+    };
+    const Case cases[] = {
+        // The display called another one at 10:00:02 and has read its own
+        // write; a PC whose clock is 60 seconds behind completes.
+        {"stamped 60 seconds before the display's last write",
+         [&] {
+             complete(second, QStringLiteral("10:00:01"));
+             tick(QTime(10, 0, 2));
+             tick(QTime(10, 0, 4));
+             ASSERT_EQ(LastStateTime, QStringLiteral("10:00:02"));
+         },
+         1, "09:59:02"},
+        {"stamped in the same second as a change already read",
+         [&] {
+             monitor(serial(401), QStringLiteral("신규"), QStringLiteral("1"), QStringLiteral("10:00:03"));
+             tick(QTime(10, 0, 4));
+             ASSERT_EQ(LastStateTime, QStringLiteral("10:00:03"));
+         },
+         0, "10:00:03"},
+    };
+    int announced = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        receivedAgain(first, second);
+        exec(QStringLiteral("DELETE FROM RT_PRES.CD_MONITOR WHERE PRESERIAL = ?"), {serial(401)});
+        ASSERT_TRUE(open(1));
+        tick(QTime(10, 0, 0));
+        c.before();
+        announced += c.calledBefore;
+        ASSERT_TRUE(waitForAnnouncements(announced));
+        complete(first, QString::fromLatin1(c.completedAt));
+        tick(QTime(10, 0, 6));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+        EXPECT_EQ(row(first), QStringLiteral("0 10:00:06"));
+        ASSERT_TRUE(waitForAnnouncements(++announced));
+        EXPECT_EQ(announcements().last(), QStringLiteral("김하나 님, 조제가 완료되었습니다"));
+        delete form.data();
+    }
+}
+
+// The change test decides when the waiting list is read again, and 10
+// seconds after its last read it is read all the same: a change written by
+// a PC whose clock is behind shows at most that late.
+TEST_F(PatronviewTest, TheWaitingListIsReadAgainTenSecondsAfterItsLastRead)
+{
+    ASSERT_TRUE(open(1));
+    tick(QTime(10, 0, 0));
+    ASSERT_EQ(waitingRows().size(), 2);
+    ASSERT_EQ(LastStateTime, QStringLiteral("09:20:30"));
+    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1', STATE_TIME = '09:19:00'"
+                        " WHERE PRESERIAL = '20260315000003'"));
+    for (int second = 2; second <= 8; second += 2) {
+        tick(QTime(10, 0, second));
+        EXPECT_EQ(waitingRows().size(), 2) << second;
+    }
+    tick(QTime(10, 0, 10));
+    EXPECT_EQ(waitingRows(),
+              (QStringList{QStringLiteral("김하나 (접수)"), QStringLiteral("이두리 (조제)"),
+                           QStringLiteral("박세나 (접수)")}));
+    EXPECT_EQ(form->waitingCount()->text(), QStringLiteral("대기인원 : 3명"));
+
+    // A clock set back (the display's own) reads it again too.
+    exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = '20260315000003'"));
+    tick(QTime(9, 59, 0));
+    EXPECT_EQ(waitingRows().size(), 2);
+}
+
+// A slow tick is followed by a whole interval before the next one, so that
+// ticks never run one right after another.
+TEST_F(PatronviewTest, TheNextTickStartsAnIntervalAfterASlowOneEnded)
+{
+    ASSERT_TRUE(open(1));
+    bool slowed = false;
+    QObject::connect(form->qry1, &AdoQuery::activeChanged, form, [&slowed](bool active) {
+        if (active && !slowed) {
+            slowed = true;
+            QThread::msleep(2500);
+        }
+    });
+    QSignalSpy ticks(form->tmr1, &QTimer::timeout);
+    tick(QTime(10, 0, 0));
+    ASSERT_TRUE(slowed);
+    EXPECT_TRUE(form->tmr1->isActive());
+    EXPECT_GE(form->tmr1->remainingTime(), 1500);
+    QTest::qWait(500);
+    EXPECT_EQ(ticks.count(), 0);
+    // And the poll goes on by itself.
+    EXPECT_TRUE(ticks.wait(3000));
+    EXPECT_TRUE(form->tmr1->isActive());
 }
 
 TEST_F(PatronviewTest, WithoutTheAnnouncerCompletionsAreShownSilently)

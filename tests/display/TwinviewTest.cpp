@@ -5,10 +5,13 @@
 #include "PatronviewFixture.h"
 
 #include "core/Unit_Const.h"
+#include "core/db/AdoQuery.h"
 #include "core/host/MonitorTable.h"
 #include "core/platform/IniFile.h"
 #include "core/widgets/GridLabel.h"
 #include "display/DisplayPoll.h"
+#include "display/Patronview/PatronviewEntry.h"
+#include "display/Patronview/PatronviewForm.h"
 #include "display/Twinview/TwinviewEntry.h"
 #include "display/Twinview/Unit_SecondMain.h"
 #include "support/FakeScreens.h"
@@ -21,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -198,7 +203,7 @@ TEST_F(TwinviewTest, ACompletionWithoutAHeaderIsCalledByTheMonitorsName)
 }
 
 // A header read whose statement fails keeps the row in state '3' and the
-// card before it, and is tried again at the next ticks without a change;
+// card before it, and is tried again at the next ticks;
 // at the fifth failed tick the customer is called without the card.
 TEST_F(TwinviewTest, AHeaderThatCannotBeReadIsTriedFiveTicks)
 {
@@ -240,7 +245,6 @@ TEST_F(TwinviewTest, AHeaderThatCannotBeReadIsTriedFiveTicks)
                 EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("3 10:00:03"));
                 EXPECT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
                 EXPECT_EQ(form->cardTotal()->text(), QStringLiteral("13,500"));
-                EXPECT_TRUE(form->completionPending());
             } else {
                 EXPECT_EQ(card(), c.card);
                 EXPECT_EQ(row(QStringLiteral("20260315000002")),
@@ -253,6 +257,83 @@ TEST_F(TwinviewTest, AHeaderThatCannotBeReadIsTriedFiveTicks)
             exec(QStringLiteral("ALTER TABLE RT_PRES.PS_MAIN_AWAY RENAME TO PS_MAIN"));
         delete form.data();
     }
+}
+
+// The header is read before the claim; a claim the database refuses shows
+// and announces nothing, and the completion is called once the write works.
+TEST_F(TwinviewTest, ACompletionIsCalledOnlyOnceItsDoneWriteWorks)
+{
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    refuseCalls(true);
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    tick(QTime(10, 0, 4));
+    for (const QString &text : card())
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("3 10:00:01"));
+    refuseCalls(false);
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(card(),
+              (QStringList{QStringLiteral("김하나"), QStringLiteral("85년생 (남)"), QStringLiteral("13,500"),
+                           QStringLiteral("8,800"), QStringLiteral("4,700"), kDone}));
+    EXPECT_EQ(row(QStringLiteral("20260315000001")), QStringLiteral("0 10:00:06"));
+    tick(QTime(10, 0, 8));
+    ASSERT_TRUE(waitForAnnouncements(1));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements(), QStringList{QStringLiteral("김하나 님, ") + kDone});
+}
+
+// Patronview in the waiting room and Twinview at a counter on one database:
+// one display's tick runs while the other has read the completion and not
+// yet claimed it. The one whose claim changed the row calls it, the other
+// shows nothing.
+TEST_F(TwinviewTest, TwoDisplaysOnOneDatabaseCallACompletionOnce)
+{
+    ASSERT_TRUE(open());
+    setFormSetting(QStringLiteral("ScreenSize"), QStringLiteral("1"));
+    std::unique_ptr<PatronviewForm> shared(CreatePatronviewForm());
+    ASSERT_TRUE(shared);
+    shared->show();
+    ASSERT_TRUE(WindowMouse::waitUntil([&] { return !shared->FFirstActivate; }));
+    tick(QTime(10, 0, 0));
+    shared->tmr1Timer();
+
+    // The other display's tick right after this one's look for a '3' row.
+    const auto afterLook = [](CustomerDisplay *looking, CustomerDisplay *other) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(looking->qry2, &AdoQuery::activeChanged, other,
+                                       [connection, other](bool active) {
+                                           if (!active)
+                                               return;
+                                           QObject::disconnect(*connection);
+                                           other->tmr1Timer();
+                                       });
+    };
+    complete(QStringLiteral("20260315000001"), QStringLiteral("10:00:01"));
+    clock.set(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 2)));
+    afterLook(form, shared.get());
+    form->tmr1Timer();
+    EXPECT_EQ(shared->bigName()->text(), QStringLiteral("김하나"));
+    for (const QString &text : card())
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:03"));
+    clock.set(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 4)));
+    afterLook(shared.get(), form);
+    shared->tmr1Timer();
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("이두리"));
+    EXPECT_EQ(shared->bigName()->text(), QStringLiteral("김하나"));
+    EXPECT_TRUE(shared->completedName(0)->text().isEmpty());
+    EXPECT_EQ(row(QStringLiteral("20260315000002")), QStringLiteral("0 10:00:04"));
+
+    tick(QTime(10, 0, 6));
+    shared->tmr1Timer();
+    ASSERT_TRUE(waitForAnnouncements(2));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements(),
+              (QStringList{QStringLiteral("김하나 님, ") + kDone, QStringLiteral("이두리 님, ") + kDone}));
 }
 
 TEST_F(TwinviewTest, MaskedNamesAreNotAnnounced)

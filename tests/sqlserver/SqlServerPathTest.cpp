@@ -9,6 +9,7 @@
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
+#include "core/host/MonitorTable.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/IniFile.h"
 #include "main/ProgramEntry.h"
@@ -128,6 +129,44 @@ TEST_F(SqlServerPathTest, AStatementReachesTheDatabaseItsConnectionNamesAsWritte
               (QStringList{QStringLiteral("password matches"), QStringLiteral("accepted")}));
     EXPECT_EQ(statements(), QStringList{QStringLiteral("batch | connection 1 | ") + update});
     EXPECT_FALSE(recordHolds(QStringLiteral("Counter#1")));
+}
+
+// A display calls a completion only when its claim (its '0' write) changed
+// the row: the rows the server reports changed reach the caller, from a
+// statement with bound values (an RPC, on a query that ran the change test
+// before, as the display's does) and from a plain batch alike; without a
+// count (a server that sends none) nothing counts as changed.
+TEST_F(SqlServerPathTest, AClaimReadsTheRowsTheServerReportsChanged)
+{
+    const QString connection = serverString(QStringLiteral("sa"), QStringLiteral("Counter#1"));
+    const QString update =
+        QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0' WHERE PRESERIAL = 'A1'");
+    for (const int rows : {1, 0, -1}) {
+        SCOPED_TRACE(rows);
+        startServer(rows < 0 ? QStringList{}
+                             : QStringList{QStringLiteral("--rows-affected"), QString::number(rows)});
+        AdoQuery claim;
+        claim.setConnectionString(connection);
+        EXPECT_FALSE(MonitorTable::stateChanged(&claim, QStringLiteral("20260315")));
+        EXPECT_EQ(MonitorTable::claimCompletion(&claim, QStringLiteral("20260315000001"),
+                                                QStringLiteral("10:00:01"), QStringLiteral("10:00:02")),
+                  rows == 1);
+        EXPECT_TRUE(claim.lastError().isEmpty()) << claim.lastError().toStdString();
+        EXPECT_EQ(claim.rowsAffected(), std::max(rows, 0));
+        AdoQuery plain;
+        plain.setConnectionString(connection);
+        plain.setSql(update);
+        ASSERT_TRUE(plain.execute()) << plain.lastError().toStdString();
+        EXPECT_EQ(plain.rowsAffected(), std::max(rows, 0));
+        EXPECT_TRUE(
+            recordHolds(QStringLiteral("sp_prepexec\t UPDATE RT_PRES..CD_MONITOR SET STATE_TIME = @P1")))
+            << recordText().toStdString();
+        EXPECT_EQ(statements().value(statements().size() - 1),
+                  QStringLiteral("batch | connection 1 | ") + update)
+            << recordText().toStdString();
+        server.stop();
+        DbConnectionPool::closeAll();
+    }
 }
 
 TEST_F(SqlServerPathTest, ARefusedLoginFailsWithTheServersMessage)
