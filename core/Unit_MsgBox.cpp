@@ -315,9 +315,19 @@ void TFrmUserMsg::showEvent(QShowEvent *event)
     if (!m_laidOut) {
         m_laidOut = true;
         FormShow();
+        placeOverMainForm();
         FormActivate();
     }
     QDialog::showEvent(event);
+}
+
+void TFrmUserMsg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Every activation centres the box vertically again (after a move by
+    // the user, or when it comes back to the front).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_laidOut)
+        FormActivate();
 }
 
 void TFrmUserMsg::FormShow()
@@ -432,7 +442,7 @@ void TFrmUserMsg::FormShow()
     ButtonEnter(m_buttons[0]);
 }
 
-void TFrmUserMsg::FormActivate()
+void TFrmUserMsg::placeOverMainForm()
 {
     // Centred over the main form once it is on the screen. During the
     // start-up load the main form exists but is not shown yet: the box is
@@ -442,20 +452,23 @@ void TFrmUserMsg::FormActivate()
     const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
                                                    : SystemInfo::primaryScreen().geometry;
     const QSize frame = frameGeometry().size();
-    int left = x();
-    int top = y();
-    if (area.isValid()) {
-        left = area.left() + (area.width() - frame.width()) / 2;
-        top = area.top() + (area.height() - frame.height()) / 2;
-    }
+    if (area.isValid())
+        move(area.left() + (area.width() - frame.width()) / 2,
+             area.top() + (area.height() - frame.height()) / 2);
+}
 
-    // Then vertically centred on its monitor: the one that holds the box's
-    // left edge at the height it was centred at, so that monitors one above
-    // the other count as well as side by side. When none holds that point,
-    // the last monitor that begins at or left of the box; when there is none
-    // of those either, the top stays.
+void TFrmUserMsg::FormActivate()
+{
+    // Vertically centred on its monitor, the left edge kept: the monitor
+    // that holds the box's left edge at the height of its middle, so that
+    // monitors one above the other count as well as side by side. When none
+    // holds that point, the last monitor that begins at or left of the box;
+    // when there is none of those either, the top stays.
+    const QSize frame = frameGeometry().size();
+    const int left = x();
+    int top = y();
     const QList<ScreenInfo> screens = SystemInfo::screens();
-    const QPoint anchor(left, area.isValid() ? area.top() + area.height() / 2 : top + frame.height() / 2);
+    const QPoint anchor(left, top + frame.height() / 2);
     const ScreenInfo *monitor = nullptr;
     for (qsizetype i = screens.size() - 1; i >= 0 && !monitor; --i)
         if (screens[i].geometry.contains(anchor))

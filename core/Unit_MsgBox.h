@@ -51,6 +51,7 @@ public:
     static QColor controlCharColor(QChar code);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -62,6 +63,10 @@ public slots:
 
 private:
     void FormShow();
+    // At the first show: centred over the shown main form, else over the
+    // primary monitor.
+    void placeOverMainForm();
+    // At every activation: centred vertically on the box's monitor.
     void FormActivate();
     void ButtonClick();
     void ButtonEnter(QPushButton *button);
