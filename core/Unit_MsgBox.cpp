@@ -2,6 +2,7 @@
 
 #include "core/platform/SystemInfo.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
 #include <QApplication>
@@ -181,6 +182,8 @@ int ShowUserMsg(const QString &Caption, const QString &Text, const QString &Butt
     // text by its own rules (a trailing '|' included).
     request.buttons = (Buttons.isEmpty() ? QStringLiteral("확인") : Buttons).split(QLatin1Char('|'));
     request.icon = Icon;
+    if (ProgramClose::begun())
+        return 0;
     const UserWait wait;
     return messagePresenter()->present(request);
 }
@@ -192,7 +195,11 @@ int presentUserMessageBox(const MessageRequest &request)
     auto box = std::make_unique<TFrmUserMsg>();
     box->setMessage(request.caption, request.text, request.buttons.join(QLatin1Char('|')),
                     request.icon);
-    box->exec();
+    {
+        TFrmUserMsg *shown = box.get();
+        const UserWait closable([shown] { shown->closeUnanswered(); });
+        box->exec();
+    }
     const int result = box->userResult();
     QCoreApplication::processEvents();
     return result;
@@ -308,6 +315,12 @@ QList<QPair<QColor, QString>> TFrmUserMsg::coloredRuns(const QString &line)
     if (!run.isEmpty())
         runs.append({color, run});
     return runs;
+}
+
+void TFrmUserMsg::closeUnanswered()
+{
+    m_unanswered = true;
+    QDialog::done(0);
 }
 
 void TFrmUserMsg::showEvent(QShowEvent *event)
@@ -526,8 +539,9 @@ void TFrmUserMsg::keyPressEvent(QKeyEvent *event)
 
 void TFrmUserMsg::closeEvent(QCloseEvent *event)
 {
-    // FormCloseQuery: no closing before a button is pressed.
-    if (m_result == 0)
+    // FormCloseQuery: no closing before a button is pressed, unless the
+    // program's close closes the box unanswered.
+    if (m_result == 0 && !m_unanswered)
         event->ignore();
     else
         event->accept();
