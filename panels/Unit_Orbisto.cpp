@@ -19,6 +19,7 @@
 #include "panels/DockedPanel.h"
 #include "panels/DockedPanelPlacement.h"
 #include "panels/PortalPages.h"
+#include "panels/ScriptDialogs.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -96,12 +97,13 @@ bool browserCanStart()
 }
 
 // The page of the portal's browser: it hands the requests of its frames
-// other than the main frame to the window.
-class PortalPage : public QWebEnginePage
+// other than the main frame to the window; its scripts' dialogs are the
+// program's own.
+class PortalPage : public WithScriptDialogs<QWebEnginePage>
 {
 public:
     PortalPage(std::function<void(const QUrl &)> onFrameRequest, QObject *parent)
-        : QWebEnginePage(parent), m_onFrameRequest(std::move(onFrameRequest))
+        : WithScriptDialogs<QWebEnginePage>(parent), m_onFrameRequest(std::move(onFrameRequest))
     { }
 
 protected:
