@@ -13,9 +13,12 @@ endfunction()
 # (one VAR=value) is set for its tests when CTest runs them; RESOURCE_LOCK
 # names a resource (a fixed port) that no two tests holding it use at once.
 # LOCKED_TESTS (a test filter) and LOCKED_BY (a resource) give the tests that
-# filter matches that resource, the others none.
+# filter matches that resource, the others none. ELSEWHERE_TESTS (a test
+# filter) names tests that only run in another registration (beside a window
+# manager, tolvane_x11_test): they are not registered here, so that a plain
+# run lists none of them as skipped.
 function(tolvane_test_folder name)
-  cmake_parse_arguments(T "" "ENVIRONMENT;RESOURCE_LOCK;LOCKED_TESTS;LOCKED_BY" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENVIRONMENT;RESOURCE_LOCK;LOCKED_TESTS;LOCKED_BY;ELSEWHERE_TESTS" "LIBS" ${ARGN})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name})
     tolvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   else()
@@ -30,22 +33,34 @@ function(tolvane_test_folder name)
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
+  # The tests registered without the lock: all but the locked ones and
+  # those run elsewhere.
+  set(left_out ${T_LOCKED_TESTS})
+  if(T_ELSEWHERE_TESTS)
+    if(left_out)
+      string(APPEND left_out ":")
+    endif()
+    string(APPEND left_out ${T_ELSEWHERE_TESTS})
+  endif()
+  set(unlocked_filter)
+  if(left_out)
+    set(unlocked_filter TEST_FILTER "-${left_out}")
+  endif()
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    ${unlocked_filter}
+    PROPERTIES ${properties})
   if(T_LOCKED_TESTS)
+    set(locked_filter ${T_LOCKED_TESTS})
+    if(T_ELSEWHERE_TESTS)
+      string(APPEND locked_filter "-${T_ELSEWHERE_TESTS}")
+    endif()
     gtest_discover_tests(test_${name}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       DISCOVERY_TIMEOUT 60
-      TEST_FILTER "-${T_LOCKED_TESTS}"
-      PROPERTIES ${properties})
-    gtest_discover_tests(test_${name}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      DISCOVERY_TIMEOUT 60
-      TEST_FILTER "${T_LOCKED_TESTS}"
+      TEST_FILTER "${locked_filter}"
       PROPERTIES ${properties} RESOURCE_LOCK ${T_LOCKED_BY})
-  else()
-    gtest_discover_tests(test_${name}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ${properties})
   endif()
 endfunction()
 

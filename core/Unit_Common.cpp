@@ -4,6 +4,7 @@
 #include "core/db/AdoQuery.h"
 #include "core/platform/Processes.h"
 #include "core/platform/Tag.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/ComputedGrid.h"
 #include "core/widgets/DataGrid.h"
@@ -579,6 +580,8 @@ void setWaitMsClock(const WaitMsClock &clock)
 
 void WaitMs(uint32_t milliseconds, bool sleepBetween)
 {
+    // A wait like a message box's: nothing is rebuilt under it.
+    const UserWait wait;
     const WaitMsClock &clock = waitClock();
     auto ticks = [&clock] { return clock.ticks ? clock.ticks() : systemTicks(); };
     const uint32_t start = ticks();

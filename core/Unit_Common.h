@@ -112,6 +112,7 @@ QString ReadRegistryValue(Registry::RootKey root, const QString &key, const QStr
 // Returns after more than Milliseconds, processing the application's events
 // meanwhile; with SleepBetween every pass sleeps 63 ms first. Measured on a
 // 32-bit millisecond tick count, so it waits the full time across a wrap.
+// It is a UserWait: the background refreshes are held back meanwhile.
 void WaitMs(uint32_t milliseconds, bool sleepBetween);
 
 // The tick count and the sleep WaitMs uses; tests replace them.

@@ -2,6 +2,7 @@
 
 #include "core/platform/SystemInfo.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
 #include <QApplication>
@@ -181,6 +182,8 @@ int ShowUserMsg(const QString &Caption, const QString &Text, const QString &Butt
     // text by its own rules (a trailing '|' included).
     request.buttons = (Buttons.isEmpty() ? QStringLiteral("확인") : Buttons).split(QLatin1Char('|'));
     request.icon = Icon;
+    if (ProgramClose::begun())
+        return 0;
     const UserWait wait;
     return messagePresenter()->present(request);
 }
@@ -192,7 +195,11 @@ int presentUserMessageBox(const MessageRequest &request)
     auto box = std::make_unique<TFrmUserMsg>();
     box->setMessage(request.caption, request.text, request.buttons.join(QLatin1Char('|')),
                     request.icon);
-    box->exec();
+    {
+        TFrmUserMsg *shown = box.get();
+        const UserWait closable([shown] { shown->closeUnanswered(); });
+        box->exec();
+    }
     const int result = box->userResult();
     QCoreApplication::processEvents();
     return result;
@@ -310,14 +317,30 @@ QList<QPair<QColor, QString>> TFrmUserMsg::coloredRuns(const QString &line)
     return runs;
 }
 
+void TFrmUserMsg::closeUnanswered()
+{
+    m_unanswered = true;
+    QDialog::done(0);
+}
+
 void TFrmUserMsg::showEvent(QShowEvent *event)
 {
     if (!m_laidOut) {
         m_laidOut = true;
         FormShow();
+        placeOverMainForm();
         FormActivate();
     }
     QDialog::showEvent(event);
+}
+
+void TFrmUserMsg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Every activation centres the box vertically again (after a move by
+    // the user, or when it comes back to the front).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_laidOut)
+        FormActivate();
 }
 
 void TFrmUserMsg::FormShow()
@@ -432,7 +455,7 @@ void TFrmUserMsg::FormShow()
     ButtonEnter(m_buttons[0]);
 }
 
-void TFrmUserMsg::FormActivate()
+void TFrmUserMsg::placeOverMainForm()
 {
     // Centred over the main form once it is on the screen. During the
     // start-up load the main form exists but is not shown yet: the box is
@@ -442,20 +465,23 @@ void TFrmUserMsg::FormActivate()
     const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
                                                    : SystemInfo::primaryScreen().geometry;
     const QSize frame = frameGeometry().size();
-    int left = x();
-    int top = y();
-    if (area.isValid()) {
-        left = area.left() + (area.width() - frame.width()) / 2;
-        top = area.top() + (area.height() - frame.height()) / 2;
-    }
+    if (area.isValid())
+        move(area.left() + (area.width() - frame.width()) / 2,
+             area.top() + (area.height() - frame.height()) / 2);
+}
 
-    // Then vertically centred on its monitor: the one that holds the box's
-    // left edge at the height it was centred at, so that monitors one above
-    // the other count as well as side by side. When none holds that point,
-    // the last monitor that begins at or left of the box; when there is none
-    // of those either, the top stays.
+void TFrmUserMsg::FormActivate()
+{
+    // Vertically centred on its monitor, the left edge kept: the monitor
+    // that holds the box's left edge at the height of its middle, so that
+    // monitors one above the other count as well as side by side. When none
+    // holds that point, the last monitor that begins at or left of the box;
+    // when there is none of those either, the top stays.
+    const QSize frame = frameGeometry().size();
+    const int left = x();
+    int top = y();
     const QList<ScreenInfo> screens = SystemInfo::screens();
-    const QPoint anchor(left, area.isValid() ? area.top() + area.height() / 2 : top + frame.height() / 2);
+    const QPoint anchor(left, top + frame.height() / 2);
     const ScreenInfo *monitor = nullptr;
     for (qsizetype i = screens.size() - 1; i >= 0 && !monitor; --i)
         if (screens[i].geometry.contains(anchor))
@@ -513,8 +539,9 @@ void TFrmUserMsg::keyPressEvent(QKeyEvent *event)
 
 void TFrmUserMsg::closeEvent(QCloseEvent *event)
 {
-    // FormCloseQuery: no closing before a button is pressed.
-    if (m_result == 0)
+    // FormCloseQuery: no closing before a button is pressed, unless the
+    // program's close closes the box unanswered.
+    if (m_result == 0 && !m_unanswered)
         event->ignore();
     else
         event->accept();

@@ -22,6 +22,9 @@ class QWidget;
 //     beginning with "취" is pressed by Esc.
 //   Icon: 1 question, 2 stop, 3 red i, 4 exclamation, 5 grey i, other: key.
 // Goes through the message presenter (Kind::User), so tests answer it.
+// 0 when the box was closed unanswered by the program's close, and at once,
+// without a box, once that close has begun (ProgramClose): no caller takes
+// 0 for a yes.
 int ShowUserMsg(const QString &Caption, const QString &Text, const QString &Buttons, int Icon);
 
 // Shows the message box for a request of Kind::User modally and returns the
@@ -42,6 +45,9 @@ public:
     void setMessage(const QString &caption, const QString &text, const QString &buttons, int icon);
     // The number of the pressed button; 0 until one is pressed.
     int userResult() const { return m_result; }
+    // Closes the box without a button pressed: its modal loop ends and the
+    // result stays 0 (the program's close).
+    void closeUnanswered();
 
     // The line without its characters of code 20 and below.
     static QString StripColorCodes(const QString &line);
@@ -51,6 +57,7 @@ public:
     static QColor controlCharColor(QChar code);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -62,6 +69,10 @@ public slots:
 
 private:
     void FormShow();
+    // At the first show: centred over the shown main form, else over the
+    // primary monitor.
+    void placeOverMainForm();
+    // At every activation: centred vertically on the box's monitor.
     void FormActivate();
     void ButtonClick();
     void ButtonEnter(QPushButton *button);
@@ -81,4 +92,5 @@ private:
     QWidget *m_panel = nullptr;
     QPushButton *m_cancelButton = nullptr;
     bool m_laidOut = false;
+    bool m_unanswered = false;
 };

@@ -40,10 +40,14 @@ int RunTolvanePlus(QApplication &app, const QStringList &arguments)
     if (mode > 0) {
         switch (bar->environment()) {
         case EnvironmentResult::Loaded: {
-            QObject::connect(bar, &Tfrm_TolvanePlusMain::closed, &app, &QCoreApplication::quit,
-                             Qt::QueuedConnection);
+            // The close has stored and reported: the program ends, whatever
+            // window is still up (a quit could be refused by one).
+            QObject::connect(
+                bar, &Tfrm_TolvanePlusMain::closed, &app, [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
             // The session's end (a shutdown, a logout) closes the bar as its
-            // close button does, after a running payment.
+            // close button does, after a running payment; a second signal
+            // is the same close.
             const TerminateSignal terminate;
             QObject::connect(&terminate, &TerminateSignal::received, bar, [bar] { bar->close(); });
             bar->show();

@@ -13,6 +13,8 @@
 #include "core/platform/SystemInfo.h"
 #include "core/platform/Tag.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/ProgramClose.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/FrameShape.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/Panel.h"
@@ -32,6 +34,8 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QResizeEvent>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMainBar, "tolvane.mainbar")
 
@@ -147,6 +151,7 @@ Tfrm_TolvanePlusMain::Tfrm_TolvanePlusMain(QWidget *parent)
 
 Tfrm_TolvanePlusMain::~Tfrm_TolvanePlusMain()
 {
+    m_close.reset();
     // FormDestroy: the snapping object goes with the bar.
     unregisterSnapping();
     delete MagneticInstance;
@@ -381,7 +386,7 @@ void Tfrm_TolvanePlusMain::FormShow()
     }
     QCoreApplication::processEvents();
     // A bar closed meanwhile starts no panel and no customer display.
-    if (m_firstShow && !m_closed && !m_closing) {
+    if (m_firstShow && !closeBegun()) {
         m_firstShow = false;
         firstShow();
     }
@@ -492,7 +497,7 @@ void Tfrm_TolvanePlusMain::openWindow(const QString &formName)
 
 void Tfrm_TolvanePlusMain::btn_FormOpenClick(GlowButton *clicked)
 {
-    if (!clicked)
+    if (!clicked || refused("a window"))
         return;
     if (clicked == btn_Orbisto || clicked == btn_Tax) {
         togglePortal(clicked == btn_Tax ? 1 : 2);
@@ -548,7 +553,7 @@ void Tfrm_TolvanePlusMain::btn_sysClick(GlowButton *clicked)
 {
     if (clicked == btn_close)
         close();
-    else if (clicked == btn_min)
+    else if (clicked == btn_min && !refused("the minimise"))
         showMinimized();
 }
 
@@ -559,6 +564,8 @@ void Tfrm_TolvanePlusMain::chk1Click()
 
 void Tfrm_TolvanePlusMain::btnDnClick()
 {
+    if (refused("the search"))
+        return;
     ClearSelectedInfo();
     if (MainBarLinks.instance(QStringLiteral("frm_Main_List")) && MainBarLinks.RefreshList)
         MainBarLinks.RefreshList();
@@ -566,6 +573,8 @@ void Tfrm_TolvanePlusMain::btnDnClick()
 
 void Tfrm_TolvanePlusMain::lbl2Click()
 {
+    if (refused("the user manual"))
+        return;
     OpenUserManual(*idhtp1, LoginShared.BrowserPath);
 }
 
@@ -577,13 +586,18 @@ void Tfrm_TolvanePlusMain::TitleDblClick(QWidget *picture)
 
 void Tfrm_TolvanePlusMain::img3Click()
 {
+    if (refused("the bar's raise"))
+        return;
     raise();
     activateWindow();
 }
 
 void Tfrm_TolvanePlusMain::handleCopyData(const QString &text)
 {
-    // The text can carry card data: it is never logged.
+    // The text can carry card data: it is never logged. A "Close" while the
+    // program closes is the same close.
+    if (refused("a copy-data command"))
+        return;
     raise();
     activateWindow();
     if (text.startsWith(QLatin1String("KWT"))) {
@@ -650,29 +664,65 @@ bool Tfrm_TolvanePlusMain::eventFilter(QObject *watched, QEvent *event)
     return SnapWindow::eventFilter(watched, event);
 }
 
+bool Tfrm_TolvanePlusMain::refused(const char *what) const
+{
+    if (!closeBegun())
+        return false;
+    qCInfo(lcMainBar) << "the program closes:" << what << "is refused";
+    return true;
+}
+
 void Tfrm_TolvanePlusMain::closeEvent(QCloseEvent *event)
 {
-    // A second close while the first one waits for the report is the same close.
-    if (m_closing) {
-        event->ignore();
-        return;
+    if (!m_closed) {
+        // Close events nest (a second close during the close's report): each
+        // gives back the flag of the one around it.
+        const bool outer = std::exchange(m_inCloseEvent, true);
+        beginClose();
+        m_inCloseEvent = outer;
     }
-    if (m_closed) {
+    // Accepted once the close steps have run: at once when nothing waited.
+    if (m_closed)
         event->accept();
-        return;
-    }
-    // A close during a card read, an approval or a cancellation waits until
-    // it has ended: the counters stored and reported then include it.
-    if (PaymentStep::running()) {
+    else
         event->ignore();
-        PaymentStep::whenNoneRuns(this, [this] { close(); });
+}
+
+void Tfrm_TolvanePlusMain::beginClose()
+{
+    // A second close (a second terminate signal, "Close" again, the close
+    // button) is the same close.
+    if (m_close)
         return;
-    }
-    event->accept();
-    m_closing = true;
+    qCInfo(lcMainBar) << "the program closes";
+    // Every open message box and dialog is closed unanswered, none is shown
+    // from here on, and commands and input are refused.
+    m_close = std::make_unique<ProgramClose>();
+    finishCloseWhenIdle();
+}
+
+void Tfrm_TolvanePlusMain::finishCloseWhenIdle()
+{
+    // A running card read, approval or cancellation ends first, so that the
+    // counters stored and reported include it; the waits the close ended
+    // return to their callers before anything is closed or freed.
+    UserWait::runWhenIdle(this, [this] {
+        if (PaymentStep::running())
+            PaymentStep::whenNoneRuns(this, [this] { finishCloseWhenIdle(); });
+        else
+            finishClose();
+    });
+}
+
+void Tfrm_TolvanePlusMain::finishClose()
+{
+    if (m_closed)
+        return;
     FormClose();
-    m_closing = false;
     m_closed = true;
+    // Inside the close event, its acceptance closes the bar.
+    if (!m_inCloseEvent)
+        close();
     emit closed();
 }
 
@@ -698,8 +748,10 @@ void Tfrm_TolvanePlusMain::FormClose()
 
 void Tfrm_TolvanePlusMain::endForRestart()
 {
-    if (m_closed || m_closing)
+    if (closeBegun())
         return;
+    // Nothing is asked or opened from here on either.
+    m_close = std::make_unique<ProgramClose>();
     StoreDayCounters(qryADOQT);
     m_closed = true;
     emit closed();

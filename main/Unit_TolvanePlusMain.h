@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class AdoQuery;
 class CopyDataReceiver;
 class FrameShape;
 class GlowButton;
 class HttpClient;
 class Panel;
+class ProgramClose;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -43,6 +46,9 @@ public:
     EnvironmentResult environment() const { return m_environment; }
     // Whether the first show is still to come.
     bool isFirstShow() const { return m_firstShow; }
+    // Whether the program's close has begun (or the program ends for a
+    // restart): copy-data commands and the bar's buttons are refused.
+    bool closeBegun() const { return m_close || m_closed; }
 
     // The controls' handlers, callable as the controls call them.
     void btn_FormOpenClick(GlowButton *clicked);
@@ -116,7 +122,15 @@ private:
     void FormCreate();
     void FormShow();
     void firstShow();
+    // The close, however it comes: it ends the open boxes and dialogs at
+    // once, then runs the close steps once no payment step and no wait runs.
+    void beginClose();
+    void finishCloseWhenIdle();
+    void finishClose();
     void FormClose();
+    // Whether a command or click must be refused because the program closes
+    // (logged with what was refused).
+    bool refused(const char *what) const;
     void placeOnFirstShow();
     void openScreenModePanels();
     void togglePortal(int kind);
@@ -126,7 +140,8 @@ private:
     int m_runMode = RunNone;
     EnvironmentResult m_environment = EnvironmentResult::NoHostIni;
     bool m_firstShow = false;
-    bool m_closing = false;
+    std::unique_ptr<ProgramClose> m_close;
+    bool m_inCloseEvent = false;
     bool m_closed = false;
     CopyDataReceiver *m_copyData = nullptr;
     QList<GlowButton *> m_toggles;

@@ -19,6 +19,7 @@
 #include "panels/DockedPanel.h"
 #include "panels/DockedPanelPlacement.h"
 #include "panels/PortalPages.h"
+#include "panels/ScriptDialogs.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -108,12 +109,12 @@ bool browserCanStart()
 // the mark; nor can it change the address taken or raise that load event
 // for the report (a load event it dispatches itself is not trusted). A frame
 // whose load fails shows the browser's error page, whose address is none of
-// the service's.
-class PortalPage : public QWebEnginePage
+// the service's. Its scripts' dialogs are the program's own.
+class PortalPage : public WithScriptDialogs<QWebEnginePage>
 {
 public:
     PortalPage(std::function<void(const QUrl &)> onFrameLoaded, QObject *parent)
-        : QWebEnginePage(parent), m_onFrameLoaded(std::move(onFrameLoaded)),
+        : WithScriptDialogs<QWebEnginePage>(parent), m_onFrameLoaded(std::move(onFrameLoaded)),
           m_mark(QString::fromLatin1(randomMark()))
     {
         QWebEngineScript script;

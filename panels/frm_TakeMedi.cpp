@@ -10,6 +10,7 @@
 #include "core/platform/Tag.h"
 #include "core/ui/DialogPresenter.h"
 #include "core/ui/MessagePresenter.h"
+#include "core/ui/UserWait.h"
 #include "panels/GuidancePage.h"
 #include "panels/ResidentSex.h"
 
@@ -392,7 +393,17 @@ void Tfrm_TakeMedi::showContextMenu(const QPoint &at)
     QMenu *menu = embdwbWEB_MZR->createStandardContextMenu(at);
     menu->addSeparator();
     menu->addAction(actPrint);
-    menu->exec(embdwbWEB_MZR->viewport()->mapToGlobal(at));
+    {
+        // The menu's loop is a wait like a message box's: nothing is rebuilt
+        // under it (the print it starts included), and the program's close
+        // closes it.
+        const QPointer<QMenu> shown(menu);
+        const UserWait closable([shown] {
+            if (shown)
+                shown->close();
+        });
+        menu->exec(embdwbWEB_MZR->viewport()->mapToGlobal(at));
+    }
     delete menu;
 }
 

@@ -8,6 +8,8 @@
 #include "core/host/AnsiText.h"
 #include "core/host/PrescriptionListStatement.h"
 #include "core/platform/CardNumberMask.h"
+#include "core/ui/ProgramClose.h"
+#include "core/ui/UserInput.h"
 #include "core/ui/WaitDepth.h"
 #include "panels/Unit_Main_List.h"
 #include "payment/CardCash_Record.h"
@@ -88,9 +90,15 @@ RunningHandlers::Scope::~Scope()
 {
     if (--m_handlers.m_depth > 0 || !m_handlers.m_reopen)
         return;
-    // From the event loop, once the handler that ends here has returned.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::exchange(m_handlers.m_reopen, {}),
-                              Qt::QueuedConnection);
+    // From the event loop, once the handler that ends here has returned; a
+    // re-open held when the program's close begins opens nothing.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [reopen = std::exchange(m_handlers.m_reopen, {})] {
+            if (!ProgramClose::begun())
+                reopen();
+        },
+        Qt::QueuedConnection);
 }
 
 InputGate::InputGate(QWidget *form) : m_form(form)
@@ -109,26 +117,10 @@ InputGate::~InputGate()
 
 bool InputGate::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && (widget == m_form || m_form->isAncestorOf(widget)))
-            return true;
-        break;
-    }
-    default: break;
-    }
-    return false;
+    if (!isUserInput(event->type()))
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && (widget == m_form || m_form->isAncestorOf(widget));
 }
 
 TCardData splitCardData(const QString &text)

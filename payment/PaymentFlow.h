@@ -79,7 +79,8 @@ void settlePayments();
 
 // The handlers of a payment window that are running. While one runs the
 // window is not freed: a re-open asked meanwhile (a copy-data command, the
-// bar's button) waits until the last of them has returned.
+// bar's button) waits until the last of them has returned, and opens
+// nothing when the program's close has begun by then.
 class RunningHandlers
 {
 public:

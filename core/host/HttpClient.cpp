@@ -1,5 +1,7 @@
 #include "core/host/HttpClient.h"
 
+#include "core/ui/UserWait.h"
+
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QNetworkReply>
@@ -53,8 +55,19 @@ HttpClient::Result HttpClient::wait(QNetworkReply *reply, Limit limit)
             connect(reply, &QNetworkReply::downloadProgress, &timer,
                     [&timer, limitMs] { timer.start(limitMs); });
         timer.start(limitMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!timer.isActive() && reply->error() == QNetworkReply::OperationCanceledError) {
+        // A wait like a message box's: nothing is rebuilt under it, and the
+        // program's close gives the request up.
+        bool givenUp = false;
+        {
+            const UserWait closable([reply, &givenUp] {
+                givenUp = true;
+                reply->abort();
+            });
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (givenUp) {
+            result.error = QStringLiteral("given up as the program closes");
+        } else if (!timer.isActive() && reply->error() == QNetworkReply::OperationCanceledError) {
             result.error = limit == Limit::Idle ? QStringLiteral("nothing arrived for %1 ms").arg(limitMs)
                                                 : QStringLiteral("no answer within %1 ms").arg(limitMs);
         }

@@ -14,7 +14,9 @@ class QNetworkRequest;
 // The main bar's HTTP client (idhtp1): the close-time report and the download
 // of the user manual. Each request blocks its caller until the answer is in
 // or it gives up, processing the events of the thread meanwhile but not user
-// input, so the bar takes no clicks while it waits. A request gives up when
+// input, so the bar takes no clicks while it waits. The wait is a UserWait:
+// the background refreshes are held back while it runs, and the program's
+// close gives a running request up. A request gives up when
 // it has taken its time-out; a download to a file only when nothing has
 // arrived for its idle time-out, however long the whole takes. It sends the
 // user agent "Mozilla/3.0 (compatible; Indy Library)" and accepts

@@ -1,8 +1,10 @@
 #include "core/ui/DialogPresenter.h"
 
+#include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -12,9 +14,27 @@ DialogPresenter *g_presenter = nullptr;
 
 } // namespace
 
+namespace {
+
+// Runs the dialog's modal loop; the program's close rejects it.
+int execClosable(QDialog *dialog)
+{
+    bool ended = false;
+    const QPointer<QDialog> guard(dialog);
+    const UserWait closable([&ended, guard] {
+        ended = true;
+        if (guard)
+            guard->done(QDialog::Rejected);
+    });
+    const int result = dialog->exec();
+    return ended ? int(QDialog::Rejected) : result;
+}
+
+} // namespace
+
 int ModalDialogPresenter::exec(QDialog *dialog)
 {
-    return dialog ? dialog->exec() : QDialog::Rejected;
+    return dialog ? execClosable(dialog) : QDialog::Rejected;
 }
 
 bool ModalDialogPresenter::choosePrinter(QPrinter *printer, QWidget *parent)
@@ -22,7 +42,7 @@ bool ModalDialogPresenter::choosePrinter(QPrinter *printer, QWidget *parent)
     if (!printer)
         return false;
     QPrintDialog dialog(printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execClosable(&dialog) == QDialog::Accepted;
 }
 
 DialogPresenter *dialogPresenter()
@@ -38,12 +58,16 @@ void setDialogPresenter(DialogPresenter *presenter)
 
 int execDialog(QDialog *dialog)
 {
+    if (ProgramClose::begun())
+        return QDialog::Rejected;
     const UserWait wait;
     return dialogPresenter()->exec(dialog);
 }
 
 bool choosePrinter(QPrinter *printer, QWidget *parent)
 {
+    if (ProgramClose::begun())
+        return false;
     const UserWait wait;
     return dialogPresenter()->choosePrinter(printer, parent);
 }

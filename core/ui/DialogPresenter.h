@@ -32,6 +32,9 @@ DialogPresenter *dialogPresenter();
 // Replaces the presenter (not owned); nullptr restores the real one.
 void setDialogPresenter(DialogPresenter *presenter);
 
-// Shorthands through the presenter in force.
+// Shorthands through the presenter in force. The program's close rejects a
+// running dialog and cancels a running printer choice; once it has begun
+// (ProgramClose) a dialog is rejected and no printer chosen at once, without
+// showing anything.
 int execDialog(QDialog *dialog);
 bool choosePrinter(QPrinter *printer, QWidget *parent);

@@ -1,6 +1,7 @@
 #include "core/ui/MessagePresenter.h"
 
 #include "core/Unit_MsgBox.h"
+#include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
 #include <QAbstractButton>
@@ -51,9 +52,16 @@ int PlainDialogPresenter::present(const MessageRequest &request)
         buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
     box.setEscapeButton(buttons.last());
-    box.exec();
+    bool unanswered = false;
+    {
+        const UserWait closable([&] {
+            unanswered = true;
+            box.done(0);
+        });
+        box.exec();
+    }
     const qsizetype index = buttons.indexOf(box.clickedButton());
-    return index < 0 ? static_cast<int>(buttons.size()) : static_cast<int>(index) + 1;
+    return unanswered || index < 0 ? 0 : static_cast<int>(index) + 1;
 }
 
 int DefaultMessagePresenter::present(const MessageRequest &request)
@@ -83,6 +91,8 @@ int showPlainMessage(const QString &text, const QString &caption, MessageRequest
     request.text = text;
     request.buttons = buttons.isEmpty() ? QStringList{QStringLiteral("확인")} : buttons;
     request.icon = static_cast<int>(icon);
+    if (ProgramClose::begun())
+        return 0;
     const UserWait wait;
     return messagePresenter()->present(request);
 }

@@ -25,7 +25,8 @@ class MessagePresenter
 {
 public:
     virtual ~MessagePresenter() = default;
-    // Shows the message and returns the number of the pressed button, from 1.
+    // Shows the message and returns the number of the pressed button, from 1;
+    // 0 when the box was closed unanswered (the program's close).
     virtual int present(const MessageRequest &request) = 0;
 };
 
@@ -53,7 +54,9 @@ MessagePresenter *messagePresenter();
 void setMessagePresenter(MessagePresenter *presenter);
 
 // Shows the platform's simple message box: one "확인" button unless others
-// are given. Returns the number of the pressed button, from 1.
+// are given. Returns the number of the pressed button, from 1; 0 when the box
+// was closed unanswered, and at once, without a box, once the program's
+// close has begun (ProgramClose). No caller takes 0 for a yes.
 int showPlainMessage(const QString &text, const QString &caption = QString(),
                      MessageRequest::Icon icon = MessageRequest::Icon::None,
                      const QStringList &buttons = {});

@@ -2,6 +2,8 @@
 
 #include "core/ui/WaitDepth.h"
 
+#include <QList>
+
 #include <utility>
 
 namespace {
@@ -12,6 +14,13 @@ WaitDepth &waits()
     return depth;
 }
 
+// The running waits that can be ended, the innermost last.
+QList<UserWait *> &endable()
+{
+    static QList<UserWait *> list;
+    return list;
+}
+
 } // namespace
 
 UserWait::UserWait()
@@ -19,8 +28,16 @@ UserWait::UserWait()
     waits().begin();
 }
 
+UserWait::UserWait(std::function<void()> end) : m_end(std::move(end))
+{
+    waits().begin();
+    if (m_end)
+        endable().append(this);
+}
+
 UserWait::~UserWait()
 {
+    endable().removeOne(this);
     waits().end();
 }
 
@@ -32,4 +49,14 @@ bool UserWait::active()
 void UserWait::runWhenIdle(QObject *context, std::function<void()> work)
 {
     waits().runWhenIdle(context, std::move(work));
+}
+
+void UserWait::endAll()
+{
+    // An end may end other waits or begin none; each is looked up again.
+    while (!endable().isEmpty()) {
+        UserWait *wait = endable().takeLast();
+        if (const std::function<void()> end = std::exchange(wait->m_end, {}))
+            end();
+    }
 }

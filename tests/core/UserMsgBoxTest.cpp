@@ -3,6 +3,7 @@
 #include "support/AccessibleNames.h"
 #include "support/FakeScreens.h"
 #include "support/ScriptedMessagePresenter.h"
+#include "support/WhenShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,24 +20,9 @@
 
 namespace {
 
-// Runs Action on the next message box that shows up and has not been handled
-// yet (polled, because the box's modal loop is what runs the timers).
 void whenBoxShows(std::function<void(TFrmUserMsg *)> action)
 {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action]() {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<TFrmUserMsg *>(window);
-            if (!box || !box->isVisible() || box->property("handled").toBool())
-                continue;
-            box->setProperty("handled", true);
-            poll->stop();
-            poll->deleteLater();
-            action(box);
-            return;
-        }
-    });
-    poll->start(10);
+    whenShown<TFrmUserMsg>(std::move(action));
 }
 
 QPushButton *button(TFrmUserMsg *box, int number)
@@ -354,6 +340,38 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"StackedHiddenMainFormPrimaryBelow", {kCounter, kBelow}, 1, PlacementCase::HiddenMainForm, kBar,
                       kBelow, 1}),
     [](const ::testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
+
+// Moved by the user and activated again (after another window had the
+// focus), the box comes back to the vertical middle of its monitor; its
+// left edge stays where it was moved.
+TEST(UserMsgBox, EveryActivationCentresTheBoxVerticallyAgain)
+{
+    FakeScreens screens({FakeScreens::screen(kCounter, true)});
+    // Another modal window over the box takes the focus for a while.
+    QWidget other;
+    other.setWindowModality(Qt::ApplicationModal);
+    other.setGeometry(1500, 900, 200, 100);
+    QRect moved;
+    QRect activated;
+    whenBoxShows([&](TFrmUserMsg *box) {
+        box->move(box->x() + 40, 5);
+        moved = box->frameGeometry();
+        other.show();
+        other.activateWindow();
+        const bool otherActive = QTest::qWaitForWindowActive(&other);
+        // The user clicks the box again.
+        other.hide();
+        box->activateWindow();
+        if (otherActive && QTest::qWaitForWindowActive(box))
+            activated = box->frameGeometry();
+        QTest::mouseClick(button(box, 1), Qt::LeftButton);
+    });
+    ShowUserMsg("확인", "가운데", "확인", 1);
+    ASSERT_TRUE(activated.isValid()) << "the box was not activated again";
+    EXPECT_EQ(moved.top(), 5);
+    EXPECT_EQ(activated.left(), moved.left());
+    EXPECT_EQ(activated.top(), (kCounter.height() - activated.height()) / 2);
+}
 
 TEST(UserMsgBox, TheCaptionIsItsTitleAndEveryButtonIsReadByItsCaption)
 {

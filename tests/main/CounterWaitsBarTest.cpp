@@ -1,7 +1,8 @@
 // The counter holds still while the pharmacist acts, on the demo drive with
 // the program's own links: a change of the monitor table made by another PC
 // and seen by the list's poll inside a question, a printer choice, the print
-// choice or a card read rebuilds nothing until it has ended, and then once;
+// choice, a card read, the guidance page's menu or the manual's download
+// rebuilds nothing until it has ended, and then once;
 // a refresh that selects the same prescription keeps what was typed in the
 // notes and chosen in the detail; the label print and the image button act
 // on the prescription loaded, not on the row the arrow keys lit.
@@ -10,6 +11,8 @@
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
+#include "core/host/SiteSetting.h"
+#include "core/platform/IniFile.h"
 #include "core/ui/UserWait.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
@@ -21,12 +24,15 @@
 #include "panels/frm_Button.h"
 #include "panels/frm_Main_Sub.h"
 #include "panels/frm_Receipt.h"
+#include "panels/frm_TakeMedi.h"
 #include "payment/Unit_CardCash.h"
 #include "standins/host/ScopedConnection.h"
+#include "standins/webservice/HttpStandin.h"
 #include "support/FakeClock.h"
 #include "support/HostWindowProcess.h"
 #include "support/ScriptedDialogPresenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +41,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <functional>
@@ -73,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        delete frm_TakeMedi.data();
         delete frm_Receipt.data();
         delete frm_CardCash.data();
         delete frm_Button.data();
@@ -165,6 +173,8 @@ protected:
     FakeClock clock{now};
     ScriptedDialogPresenter dialogs;
     HostWindowProcess hostWindow;
+    // The manual's download server, slow to answer that it has none.
+    HttpStandin download;
     int loads = 0;
 };
 
@@ -176,6 +186,14 @@ protected:
 TEST_F(CounterWaitsBarTest, ThePollInsideEachWaitRebuildsNothingAndRunsOnceAfter)
 {
     ASSERT_TRUE(hostWindow.start());
+    ASSERT_TRUE(download.listen());
+    download.setRoute(SiteSetting::kManualPath.toUtf8(), HttpStandin::Route{404, "text/html", "none", 300});
+    {
+        IniFile settings(SettingIniPath());
+        settings.writeString(SiteSetting::kSection, SiteSetting::kDownloadHostKey,
+                             QStringLiteral("127.0.0.1"));
+        settings.writeInteger(SiteSetting::kSection, SiteSetting::kDownloadPortKey, download.port());
+    }
     struct Inside
     {
         bool waiting = false;
@@ -257,6 +275,28 @@ TEST_F(CounterWaitsBarTest, ThePollInsideEachWaitRebuildsNothingAndRunsOnceAfter
              EXPECT_FALSE(frm_CardCash->edt_CardNum->text().isEmpty());
              EXPECT_TRUE(
                  drive.readFile(QStringLiteral("standins/payment.log")).contains("Func_KiccCardRead"));
+         }},
+        {"guidance page's menu", kRegular,
+         [&] {
+             QTest::mouseClick(bar->btn_TakeMedi, Qt::LeftButton);
+             ASSERT_TRUE(frm_TakeMedi);
+             // Fired inside the menu's own loop, which it then closes.
+             QTimer::singleShot(0, frm_Main_List, [&] {
+                 pollInside();
+                 if (QWidget *menu = QApplication::activePopupWidget())
+                     menu->close();
+             });
+             emit frm_TakeMedi->embdwbWEB_MZR->customContextMenuRequested(QPoint(20, 20));
+         },
+         [&] { EXPECT_FALSE(QApplication::activePopupWidget()); }},
+        {"manual's download", kRegular,
+         [&] {
+             QTimer::singleShot(50, frm_Main_List, pollInside);
+             bar->lbl2Click();
+         },
+         [&] {
+             ASSERT_EQ(download.requests().size(), 1);
+             EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("다운로드를 실패했습니다")));
          }},
     };
     for (const auto &c : cases) {

@@ -4,12 +4,14 @@
 #include "core/Unit_Setting.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
+#include "payment/PaymentFlow.h"
 #include "standins/host/HostDatabases.h"
 #include "standins/host/HostDrive.h"
 #include "standins/host/ScopedConnection.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 void MainDriveTest::SetUp()
@@ -68,4 +70,24 @@ int MainDriveTest::optionRows(const QString &name)
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM PHARM_OPTION WHERE OP_NAME = ?"));
     q.addBindValue(name);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+PaymentStandin::PaymentStandin() : m_previousPause(CardReadPause)
+{
+    CardReadPause = [this](int) {
+        if (onReadPause)
+            onReadPause();
+    };
+}
+
+PaymentStandin::~PaymentStandin()
+{
+    CardReadPause = m_previousPause;
+    StoreDayCountersNow = nullptr;
+}
+
+bool PaymentStandin::linkModule(const TempDrive &drive)
+{
+    return QFile::link(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_TolvanePlus.so"),
+                       drive.path("RT4400V6/Contents/TolvanePlus/Tessbar_TolvanePlus.so"));
 }

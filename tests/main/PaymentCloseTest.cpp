@@ -10,12 +10,10 @@
 #include "core/widgets/GlowButton.h"
 #include "main/BarWindows.h"
 #include "main/Unit_TolvanePlusMain.h"
-#include "payment/PaymentFlow.h"
 #include "payment/Unit_EasyAppr.h"
 #include "standins/webservice/HttpStandin.h"
 
 #include <QDate>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -33,13 +31,7 @@ protected:
     void SetUp() override
     {
         MainBarTest::SetUp();
-        ASSERT_TRUE(QFile::link(QStringLiteral(TOLVANE_BIN_DIR "/Tessbar_TolvanePlus.so"),
-                                drive.path("RT4400V6/Contents/TolvanePlus/Tessbar_TolvanePlus.so")));
-        m_previousPause = CardReadPause;
-        CardReadPause = [this](int) {
-            if (onReadPause)
-                onReadPause();
-        };
+        ASSERT_TRUE(PaymentStandin::linkModule(drive));
         LinkBarWindows();
         writeSettings("[FormSetting]\nScreenMode=3\n");
         ASSERT_TRUE(service.listen());
@@ -49,8 +41,6 @@ protected:
     void TearDown() override
     {
         delete frm_EasyAppr.data();
-        CardReadPause = m_previousPause;
-        StoreDayCountersNow = nullptr;
         MainBarTest::TearDown();
     }
     // The simple payment on today's unpaid items with the first one ticked;
@@ -66,10 +56,7 @@ protected:
     }
 
     HttpStandin service;
-    std::function<void()> onReadPause;
-
-private:
-    std::function<void(int)> m_previousPause;
+    PaymentStandin standin;
 };
 
 } // namespace
@@ -111,13 +98,13 @@ TEST_F(PaymentCloseTest, ACloseDuringAnApprovalWaitsForItAndCountsIt)
         ASSERT_GT(amount, 0);
         bool waited = false;
         // The close arrives while the card is read, before the approval.
-        onReadPause = [&] {
+        standin.onReadPause = [&] {
             c.close(bar);
             QCoreApplication::processEvents();
             waited = bar->isVisible();
         };
         QTest::mouseClick(frm_EasyAppr->btn_Card, Qt::LeftButton);
-        onReadPause = nullptr;
+        standin.onReadPause = nullptr;
         total += amount;
         ++count;
         EXPECT_TRUE(waited);

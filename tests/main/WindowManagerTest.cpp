@@ -3,11 +3,16 @@
 // and driven from outside as a user would: the bar's minimise takes its
 // docked panels along and the restore brings them back where they were;
 // dialogs and message boxes come up above the panels; "RUN" maps no OpenGL
-// driver.
+// driver; a terminate signal under a message box ends the program.
 #include "MainTestDrive.h"
 
+#include "core/Unit_Const.h"
+#include "core/Unit_Setting.h"
+#include "core/host/SiteSetting.h"
+#include "core/platform/IniFile.h"
 #include "core/platform/WindowMessages.h"
 #include "main/Unit_TolvanePlusMain.h"
+#include "standins/webservice/HttpStandin.h"
 #include "support/X11Desktop.h"
 
 #include <QElapsedTimer>
@@ -72,10 +77,11 @@ protected:
             return false;
         return waitFor([this] { return X11Desktop::mappedCount(program.processId()) == kLaidOut; });
     }
-    Window bar() const
+    Window bar() const { return window(kBarTitle); }
+    Window window(const QString &title) const
     {
         for (const Window &w : X11Desktop::windowsOf(program.processId())) {
-            if (w.titled(kBarTitle))
+            if (w.titled(title))
                 return w;
         }
         return {};
@@ -184,4 +190,34 @@ TEST_F(WindowManagerTest, RunModeLoadsNoOpenGlDriver)
     for (const char *driver : {"_dri.so", "libLLVM", "libGLX_mesa"})
         EXPECT_FALSE(mapped.contains(QLatin1String(driver))) << driver;
     closeProgram();
+}
+
+// The simple payment opened by "KWT" with a card, its card approval pressed
+// with nothing ticked: "합계금액을 확인 바랍니다." is up when the terminate
+// signal comes. The program ends within seconds, the orderly way.
+TEST_F(WindowManagerTest, ATerminateSignalUnderAMessageBoxEndsTheProgram)
+{
+    HttpStandin service;
+    ASSERT_TRUE(service.listen());
+    IniFile(SettingIniPath())
+        .writeString(SiteSetting::kSection, SiteSetting::kServiceHostKey, service.authority());
+    ASSERT_TRUE(start());
+    ASSERT_EQ(WindowMessages::sendCopyData(Tfrm_TolvanePlusMain::windowClass, "KWT9410123412341234=2512"),
+              WindowMessages::SendResult::Delivered);
+    const QString payment = QStringLiteral("톨베인Plus 간편결제");
+    ASSERT_TRUE(waitFor([&] { return window(payment).mapped; }));
+    // Its card approval button, in the card group at the window's right.
+    X11Desktop::click(window(payment).geometry.topLeft() + QPoint(564 + 191 + 50, 208 + 11 + 27));
+    ASSERT_TRUE(waitFor([&] { return window(QStringLiteral("승인금액 확인")).mapped; }));
+
+    QElapsedTimer clock;
+    clock.start();
+    program.terminate();
+    ASSERT_TRUE(waitFor([&] { return program.state() == QProcess::NotRunning; }, 8000))
+        << "still running " << clock.elapsed() << " ms after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(IniFile(SettingIniPath()).readString(kFormSettingSection, "frm_TolvanePlusMain_W"), "1024");
+    EXPECT_EQ(option("ChartCardCnt"), "0");
+    EXPECT_EQ(service.requests().size(), 1);
 }
