@@ -215,6 +215,10 @@ void Tfrm_EasyAppr::showEvent(QShowEvent *event)
     if (event->spontaneous() || !FFirstShow)
         return;
     FFirstShow = false;
+    // The first show processes events: a re-open asked meanwhile (a second
+    // "KWT", the bar's button) waits until it has returned, so that this
+    // window is not freed under its own show.
+    const RunningHandlers::Scope showing(m_handlers);
     FormFirstShow();
 }
 
@@ -585,9 +589,9 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
 
 void FormOpen_EasyAppr(const QString &Text)
 {
-    // A window whose read or approval runs is not freed under it: it stays
-    // in front, and the new one comes once the operation has returned (an
-    // approval closes its window first).
+    // A window whose first show, read or approval runs is not freed under
+    // it: it stays in front, and the new one comes once that has returned
+    // (an approval closes its window first).
     if (frm_EasyAppr && frm_EasyAppr->m_handlers.running()) {
         frm_EasyAppr->m_handlers.holdReopen([Text] { FormOpen_EasyAppr(Text); });
         frm_EasyAppr->raise();
