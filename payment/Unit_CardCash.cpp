@@ -386,8 +386,15 @@ bool Tfrm_CardCash::loadPayment(const QString &Mode)
     CurrentApproval.PRESERIAL = TSelectedInfo.PRESERIAL;
     CurrentApproval.DAY_SERIAL = TSelectedInfo.DAY_SERIAL;
 
-    // Without the list there is no row to take the amounts from: nothing to pay.
-    const PrescriptionListRow row = frm_Main_List ? frm_Main_List->currentRow() : PrescriptionListRow();
+    // The amounts are the loaded prescription's, of the row whose keys the
+    // selection holds, not of the row the list's cursor stands on now (the
+    // arrow keys move it without loading it). Without the list, or with
+    // another prescription selected, there is no row to take them from:
+    // nothing to pay.
+    PrescriptionListRow row;
+    if (frm_Main_List && frm_Main_List->selectedRow().PRESERIAL == TSelectedInfo.PRESERIAL
+        && frm_Main_List->selectedRow().CUSCODE == TSelectedInfo.CUSCODE)
+        row = frm_Main_List->selectedRow();
     FOwnAmount = row.OwnAmount;
     FPayTotal = row.PAY_TOTAL;
     FPriceOtc = row.PRICE_OTC;
