@@ -569,7 +569,8 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
                      item.CATE == QLatin1String("S") ? PaymentRequestText::ReceiptOwner::Sale
                                                      : PaymentRequestText::ReceiptOwner::Prescription});
     const ApprovalResult result = sendApproval(card, request, keys, total);
-    if (result == ApprovalResult::NotLoaded)
+    // Nothing was sent: the window stays as it is, ticks and amounts kept.
+    if (result == ApprovalResult::NotLoaded || result == ApprovalResult::Unread)
         return false;
     if (result == ApprovalResult::AlreadyPaid) {
         // The window stays, with its list read again as the search button
