@@ -799,13 +799,16 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
 bool Tfrm_CardCash::readBack(bool approval, bool card, const QString &cuscode, const QString &indate,
                              const QString &preserial)
 {
-    // The row of the keys that were sent, whatever the panel shows now.
+    // The row of the keys that were sent, whatever the panel shows now. An
+    // approval is recorded when that row counts as paid, by the one test of
+    // a paid row, and is of the kind approved.
     TCardCash_Record sent;
-    const bool read = readCardCashRecord(cuscode, indate, preserial, sent) == CardCashRead::Found;
+    bool paid = false;
+    const bool read = readCardCashRecord(cuscode, indate, preserial, sent, &paid) == CardCashRead::Found;
     const QString kind = sent.APPR_GUBUN.trimmed();
-    const bool recorded = !approval
-        || (card ? (kind == QLatin1String("1") || kind == QLatin1String("3") || kind == QLatin1String("4"))
-                 : (kind == QLatin1String("2") && sent.AutoGuBun.trimmed().isEmpty()));
+    const bool cardKind =
+        kind == QLatin1String("1") || kind == QLatin1String("3") || kind == QLatin1String("4");
+    const bool recorded = !approval || (paid && (card ? cardKind : kind == QLatin1String("2")));
     loadPayment(approval ? QStringLiteral("Y") : QStringLiteral("N"));
     if (read && recorded)
         return true;

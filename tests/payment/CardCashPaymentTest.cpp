@@ -160,14 +160,18 @@ TEST_F(CardCashPaymentTest, ACashReceiptKeepsAKeyedNumberAndPrintsTheReceipt)
     p->chk1->setChecked(true);
     p->chk2->setChecked(true);
     dialogs.queue(printReceipt());
+    // A module that marks a normal receipt with AutoGuBun "0": it counts as
+    // paid, as everywhere else.
+    control(QStringLiteral("AutoGuBun=0\r\n"));
     QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    control(QString());
 
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
     EXPECT_EQ(works(paymentRecord()),
               QStringList{"Func_KiccCashWork\t1\tapproved\tO'1\t20260315\t20260315000002\t0\t3000\t3000\t0\t"
                           "*******5678\t\t1\t1\t105-12-34567\t\t\t0"});
     EXPECT_EQ(approvals("APPR_GUBUN, ETC_CASH, nSUPAMT, nVATAMT, nCHKNOGBN, nTRADER, nPINGBN, AutoGuBun"),
-              QStringList{"2\t3000\t3000\t0\t010-1234-5678\t1\t1\t"});
+              QStringList{"2\t3000\t3000\t0\t010-1234-5678\t1\t1\t0"});
     // The number keyed in is the customer's from now on.
     EXPECT_EQ(rows().rows("SELECT CASH_NUM FROM RT_BASE.CD_PERSON WHERE CUSCODE = 'O''1'"),
               QStringList{"010-1234-5678"});
