@@ -1,6 +1,7 @@
 #include "main/DayCounters.h"
 
 #include "core/Unit_Const.h"
+#include "core/db/AdoConnection.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/HttpClient.h"
@@ -16,9 +17,19 @@ namespace {
 
 const QString kUseDate = QStringLiteral("ChartUseDate");
 
+// Set when the load at the start failed: the record then holds only the
+// counts since this start, and today's stored rows are read before anything
+// is stored over them.
+bool g_storedUnread = false;
+
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+double counter(const AdoQuery &query, const char *name)
+{
+    return query.fieldByName(QLatin1String(name)).asFloat();
 }
 
 QString optionSelect(const QString &name)
@@ -85,12 +96,19 @@ QString DayCounterUpdateSql()
 bool LoadDayCounters(AdoQuery *Query)
 {
     const QString date = today();
-    if (QueryOpen(Query, DayCounterLoadSql()) && Query->fieldByName(kUseDate).asString() == date) {
+    const bool read = QueryOpen(Query, DayCounterLoadSql());
+    g_storedUnread = !read;
+    if (!read)
+        qCWarning(lcCounters).noquote()
+            << "the day's counters could not be read; the day counts from zero and the stored "
+               "counters are read again before anything is stored over them:"
+            << Query->lastError();
+    if (read && Query->fieldByName(kUseDate).asString() == date) {
         TReportRecord.ChartUseDate = date;
-        TReportRecord.ChartCashCnt = Query->fieldByName(QStringLiteral("ChartCashCnt")).asFloat();
-        TReportRecord.ChartCashAmt = Query->fieldByName(QStringLiteral("ChartCashAmt")).asFloat();
-        TReportRecord.ChartCardCnt = Query->fieldByName(QStringLiteral("ChartCardCnt")).asFloat();
-        TReportRecord.ChartCardAmt = Query->fieldByName(QStringLiteral("ChartCardAmt")).asFloat();
+        TReportRecord.ChartCashCnt = counter(*Query, "ChartCashCnt");
+        TReportRecord.ChartCashAmt = counter(*Query, "ChartCashAmt");
+        TReportRecord.ChartCardCnt = counter(*Query, "ChartCardCnt");
+        TReportRecord.ChartCardAmt = counter(*Query, "ChartCardAmt");
         return true;
     }
     TReportRecord = TReportRecordRecord();
@@ -100,11 +118,47 @@ bool LoadDayCounters(AdoQuery *Query)
 
 bool StoreDayCounters(AdoQuery *Query)
 {
-    if (!QueryExec(Query, DayCounterInsertSql())) {
-        qCWarning(lcCounters) << "the counter rows could not be created; the stored counters stay as they were";
+    // One transaction on a connection of its own: the five rows are stored
+    // all or none, and nothing else runs inside it.
+    AdoConnection connection;
+    connection.setConnectionString(Query->connectionString());
+    AdoQuery query;
+    query.setConnection(&connection);
+    const TReportRecordRecord counted = TReportRecord;
+    const auto fail = [&](const char *why, const QString &error) {
+        qCWarning(lcCounters).noquote() << why << error;
+        if (connection.inTransaction())
+            connection.rollbackTrans();
+        TReportRecord = counted;
         return false;
+    };
+    if (!connection.beginTrans())
+        return fail("the day's counters are not stored: no transaction could be begun;",
+                    connection.lastError());
+    if (g_storedUnread) {
+        // The counts since this start go on from the day's stored counts.
+        if (!QueryOpen(&query, DayCounterLoadSql()))
+            return fail("the day's counters are not stored: the stored counters could not be read again, and "
+                        "nothing is stored over counters that were not read;",
+                        query.lastError());
+        if (query.fieldByName(kUseDate).asString() == TReportRecord.ChartUseDate) {
+            TReportRecord.ChartCashCnt += counter(query, "ChartCashCnt");
+            TReportRecord.ChartCashAmt += counter(query, "ChartCashAmt");
+            TReportRecord.ChartCardCnt += counter(query, "ChartCardCnt");
+            TReportRecord.ChartCardAmt += counter(query, "ChartCardAmt");
+        }
     }
-    return QueryExec(Query, DayCounterUpdateSql());
+    if (!QueryExec(&query, DayCounterInsertSql()))
+        return fail("the counter rows could not be created; the stored counters stay as they were:",
+                    query.lastError());
+    if (!QueryExec(&query, DayCounterUpdateSql()))
+        return fail("the day's counters could not be stored; the stored counters stay as they were:",
+                    query.lastError());
+    if (!connection.commitTrans())
+        return fail("the day's counters could not be stored; the stored counters stay as they were:",
+                    connection.lastError());
+    g_storedUnread = false;
+    return true;
 }
 
 QList<QPair<QString, QString>> DayCounterReportFields()

@@ -24,10 +24,17 @@ QString DayCounterUpdateSql();
 
 // Loads TReportRecord with Query: the stored counters when they are of
 // today, otherwise today's date with zero counters. True when the stored
-// counters of today were taken.
+// counters of today were taken. When the load fails (the statement, not
+// another date) the day counts from zero, and the stored counters are read
+// again at the next store.
 bool LoadDayCounters(AdoQuery *Query);
-// Stores TReportRecord with Query: the insert batch, then, only when it
-// succeeded, the update batch. True when both ran.
+// Stores TReportRecord with Query's connection string, in one transaction
+// on a connection of its own: the insert batch, then, only when it
+// succeeded, the update batch; all five rows or none. Counters that the
+// load could not read are read first, and when they are of the record's
+// date the counts since the start are added to them; when they cannot be
+// read, nothing is stored (the log says why) and the next store tries
+// again. True when the counters were stored.
 bool StoreDayCounters(AdoQuery *Query);
 
 // The report's form fields, in order: IsCode, BisCode, InDate, S_cnt, S_amt,

@@ -117,18 +117,23 @@ QGroupBox *makeGroupBox(QWidget *parent, const char *name, const QString &title)
 GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place,
                        int pixelSize, ButtonKind kind)
 {
-    const ButtonLook look = lookOf(kind);
     auto *button = new GlowButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
     setWordingPictures(button, wording, pixelSize);
     // A wording on two lines reads as one.
     button->setAccessibleName(QString(wording).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    setButtonLook(button, kind);
+    return button;
+}
+
+void setButtonLook(GlowButton *button, ButtonKind kind)
+{
+    const ButtonLook look = lookOf(kind);
     button->setColors(GlowButton::State::Normal, {look.ground, look.ground, look.mirror, look.mirror});
     button->setColors(
         GlowButton::State::Disabled,
         {QColor(238, 238, 238), QColor(238, 238, 238), QColor(226, 226, 226), QColor(226, 226, 226)});
-    return button;
 }
 
 void makeAmountRows(QWidget *group, std::initializer_list<AmountRow> rows)

@@ -52,6 +52,9 @@ QLineEdit *makeTrackBox(QWidget *parent, const char *name);
 QGroupBox *makeGroupBox(QWidget *parent, const char *name, const QString &title);
 
 enum class ButtonKind { Approve, Cancel, Read, Plain };
+// Gives a glow button the face of its kind (a cancel's is light red) and
+// the grey of a disabled one.
+void setButtonLook(GlowButton *button, ButtonKind kind);
 // A glow button whose wording is its picture, in the look of its kind.
 GlowButton *makeButton(QWidget *parent, const char *name, const QString &wording, const QRect &place,
                        int pixelSize, ButtonKind kind);

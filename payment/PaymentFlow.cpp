@@ -270,7 +270,7 @@ std::optional<ApprovalResult> paidMeanwhile(const QList<TApprovalKeys> &items)
         const std::optional<bool> paid = isPaid(item);
         if (!paid) {
             unreadable();
-            return ApprovalResult::Stopped;
+            return ApprovalResult::Unread;
         }
         if (*paid) {
             ShowUserMsg(

@@ -190,6 +190,8 @@ struct TApprovalKeys
 enum class ApprovalResult {
     NotLoaded,   // the module did not load (after its message): nothing was called
     AlreadyPaid, // an item was paid meanwhile (after a message): nothing was called
+    Unread,      // whether an item was paid meanwhile could not be read (after a
+                 // message): nothing was called
     Stopped,     // an automatic receipt stood in the way (after a message)
     Declined,    // the module refused the approval
     Approved
@@ -199,7 +201,9 @@ enum class ApprovalResult {
 // that was paid since its window was filled (a row that counts as paid,
 // PrescriptionListStatement::countedApprovals, by its keys or its daily
 // serial) stops the approval with a message that names its customer before
-// anything is sent; the caller reads its list again. Then it loads the
+// anything is sent; the caller reads its list again. An item whose payments
+// cannot be read stops it the same way, with the message of rows that could
+// not be read (Unread: nothing was loaded or sent). Then it loads the
 // payment module for this one use, reads each item's CD_SUNAB row in order
 // and cancels its live automatic receipt (a cancel-cash text, mode 0), sends
 // the request (mode 1) as card or cash-receipt work, and frees the module,

@@ -12,6 +12,7 @@
 #include "core/widgets/WordingPicture.h"
 #include "panels/PeriodControls.h"
 #include "panels/frm_FindCustomer.h"
+#include "payment/PaymentControls.h"
 #include "payment/Unit_ApprCancel.h"
 
 #include <QCheckBox>
@@ -269,6 +270,11 @@ void Tfrm_Approval::createControls()
     lbl26->setObjectName(QStringLiteral("lbl26"));
     lbl26->setAccessibleName(lbl26->text());
     btn1 = pictureButton(pnl2, "btn1", QStringLiteral("승인취소"), QSize(85, 24));
+    // The cancel stands out from the search: bold, on light red.
+    QFont bold = btn1->font();
+    bold.setBold(true);
+    btn1->setFont(bold);
+    PaymentControls::setButtonLook(btn1, PaymentControls::ButtonKind::Cancel);
     auto *periodRow = static_cast<QHBoxLayout *>(pnl2->layout());
     periodRow->insertWidget(0, lbl26);
     periodRow->insertWidget(periodRow->indexOf(btn2) + 1, btn1);

@@ -386,8 +386,15 @@ bool Tfrm_CardCash::loadPayment(const QString &Mode)
     CurrentApproval.PRESERIAL = TSelectedInfo.PRESERIAL;
     CurrentApproval.DAY_SERIAL = TSelectedInfo.DAY_SERIAL;
 
-    // Without the list there is no row to take the amounts from: nothing to pay.
-    const PrescriptionListRow row = frm_Main_List ? frm_Main_List->currentRow() : PrescriptionListRow();
+    // The amounts are the loaded prescription's, of the row whose keys the
+    // selection holds, not of the row the list's cursor stands on now (the
+    // arrow keys move it without loading it). Without the list, or with
+    // another prescription selected, there is no row to take them from:
+    // nothing to pay.
+    PrescriptionListRow row;
+    if (frm_Main_List && frm_Main_List->selectedRow().PRESERIAL == TSelectedInfo.PRESERIAL
+        && frm_Main_List->selectedRow().CUSCODE == TSelectedInfo.CUSCODE)
+        row = frm_Main_List->selectedRow();
     FOwnAmount = row.OwnAmount;
     FPayTotal = row.PAY_TOTAL;
     FPriceOtc = row.PRICE_OTC;
@@ -792,13 +799,16 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
 bool Tfrm_CardCash::readBack(bool approval, bool card, const QString &cuscode, const QString &indate,
                              const QString &preserial)
 {
-    // The row of the keys that were sent, whatever the panel shows now.
+    // The row of the keys that were sent, whatever the panel shows now. An
+    // approval is recorded when that row counts as paid, by the one test of
+    // a paid row, and is of the kind approved.
     TCardCash_Record sent;
-    const bool read = readCardCashRecord(cuscode, indate, preserial, sent) == CardCashRead::Found;
+    bool paid = false;
+    const bool read = readCardCashRecord(cuscode, indate, preserial, sent, &paid) == CardCashRead::Found;
     const QString kind = sent.APPR_GUBUN.trimmed();
-    const bool recorded = !approval
-        || (card ? (kind == QLatin1String("1") || kind == QLatin1String("3") || kind == QLatin1String("4"))
-                 : (kind == QLatin1String("2") && sent.AutoGuBun.trimmed().isEmpty()));
+    const bool cardKind =
+        kind == QLatin1String("1") || kind == QLatin1String("3") || kind == QLatin1String("4");
+    const bool recorded = !approval || (paid && (card ? cardKind : kind == QLatin1String("2")));
     loadPayment(approval ? QStringLiteral("Y") : QStringLiteral("N"));
     if (read && recorded)
         return true;

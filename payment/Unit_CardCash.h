@@ -45,8 +45,9 @@ public:
     Tfrm_CardCash();
     ~Tfrm_CardCash() override;
 
-    // Loads the panel for TSelectedInfo and the list's current row in the
-    // mode the payment state text gives.
+    // Loads the panel for TSelectedInfo, with the amounts of the list's row
+    // that selection was loaded from, in the mode the payment state text
+    // gives.
     void LoadPayment(const QString &Mode);
 
     // The handlers, callable as the controls call them.
@@ -102,7 +103,7 @@ public:
     QCheckBox *chk3 = nullptr;
     AdoQuery *qry1 = nullptr, *qry2 = nullptr;
 
-    // Taken from the list's current row by LoadPayment: the prescription's
+    // Taken from the list's loaded row by LoadPayment: the prescription's
     // own amount, what was paid of it and the paid over-the-counter part.
     qint64 FOwnAmount = 0;
     qint64 FPayTotal = 0;

@@ -215,6 +215,10 @@ void Tfrm_EasyAppr::showEvent(QShowEvent *event)
     if (event->spontaneous() || !FFirstShow)
         return;
     FFirstShow = false;
+    // The first show processes events: a re-open asked meanwhile (a second
+    // "KWT", the bar's button) waits until it has returned, so that this
+    // window is not freed under its own show.
+    const RunningHandlers::Scope showing(m_handlers);
     FormFirstShow();
 }
 
@@ -565,7 +569,8 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
                      item.CATE == QLatin1String("S") ? PaymentRequestText::ReceiptOwner::Sale
                                                      : PaymentRequestText::ReceiptOwner::Prescription});
     const ApprovalResult result = sendApproval(card, request, keys, total);
-    if (result == ApprovalResult::NotLoaded)
+    // Nothing was sent: the window stays as it is, ticks and amounts kept.
+    if (result == ApprovalResult::NotLoaded || result == ApprovalResult::Unread)
         return false;
     if (result == ApprovalResult::AlreadyPaid) {
         // The window stays, with its list read again as the search button
@@ -585,9 +590,9 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
 
 void FormOpen_EasyAppr(const QString &Text)
 {
-    // A window whose read or approval runs is not freed under it: it stays
-    // in front, and the new one comes once the operation has returned (an
-    // approval closes its window first).
+    // A window whose first show, read or approval runs is not freed under
+    // it: it stays in front, and the new one comes once that has returned
+    // (an approval closes its window first).
     if (frm_EasyAppr && frm_EasyAppr->m_handlers.running()) {
         frm_EasyAppr->m_handlers.holdReopen([Text] { FormOpen_EasyAppr(Text); });
         frm_EasyAppr->raise();

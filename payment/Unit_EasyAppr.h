@@ -168,8 +168,9 @@ private:
 // The window of the program; null until it is first opened.
 extern QPointer<Tfrm_EasyAppr> frm_EasyAppr;
 
-// Frees any window (without its close steps; a window whose read or
-// approval runs is brought to the front and replaced once it has returned),
+// Frees any window (without its close steps; a window whose first show,
+// read or approval runs is brought to the front and replaced once it has
+// returned),
 // makes a new one with the period of today, takes the text's card data (a
 // copy-data command; empty from the bar's button), lights the bar's button
 // and shows the window in front.

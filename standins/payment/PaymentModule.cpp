@@ -50,6 +50,8 @@
 //              when it is empty no card read (the empty text)
 //   Company=   the company code of new rows' pCHK_GUBUN or nCHK_GUBUN
 //              (default "KIC")
+//   AutoGuBun= the AutoGuBun of new rows (default empty; "0" as a module
+//              writes it that marks a normal receipt so)
 #include "standins/record/StandinControl.h"
 #include "standins/record/StandinRecord.h"
 
@@ -256,13 +258,21 @@ QString insertStatement(const QueryBindings &row)
         + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// What the control file sets in the rows an approval writes.
+struct RowMarks
+{
+    QString company;
+    QString autoGuBun;
+};
+
 // The columns every row of one approval shares, and each row's own.
-QueryBindings approvalRow(bool card, const QStringList &f, const QString &company, const QDateTime &now,
+QueryBindings approvalRow(bool card, const QStringList &f, const RowMarks &marks, const QDateTime &now,
                           const QString &approvalNumber)
 {
+    const QString &company = marks.company;
     const QString stamp = now.toString(QStringLiteral("yyyyMMddHHmmss"));
     QueryBindings row{{QStringLiteral("APPR_DATE"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                      {QStringLiteral("AutoGuBun"), QString()},
+                      {QStringLiteral("AutoGuBun"), marks.autoGuBun},
                       {QStringLiteral("sMchNo"), QStringLiteral("00987654")}};
     if (card) {
         row.insert({{QStringLiteral("APPR_GUBUN"), QStringLiteral("1")},
@@ -305,7 +315,7 @@ void setAmounts(QueryBindings &row, bool card, qint64 etc, qint64 otc, qint64 va
     row.insert(card ? QStringLiteral("pTAXAMT") : QStringLiteral("nVATAMT"), vat);
 }
 
-QString approve(Work &work, bool card, const QStringList &f, const QString &company)
+QString approve(Work &work, bool card, const QStringList &f, const RowMarks &marks)
 {
     const int fixed = card ? kCardFields : kCashFields;
     const qint64 otc = f.at(3).toLongLong();
@@ -319,7 +329,7 @@ QString approve(Work &work, bool card, const QStringList &f, const QString &comp
     const QDateTime now = QDateTime::currentDateTime();
     const QString number = digits(card ? 8 : 9);
 
-    QueryBindings main = approvalRow(card, f, company, now, number);
+    QueryBindings main = approvalRow(card, f, marks, now, number);
     const Place place = placeOf(work, f.at(0), f.at(2));
     main.insert({{QStringLiteral("CUSCODE"), f.at(0)},
                  {QStringLiteral("INDATE"), f.at(1)},
@@ -335,7 +345,7 @@ QString approve(Work &work, bool card, const QStringList &f, const QString &comp
         const qsizetype at = fixed + 1 + 6 * i;
         const qint64 amount = f.at(at + 4).toLongLong();
         const bool sale = f.at(at + 5) == QLatin1String("S");
-        QueryBindings part = approvalRow(card, f, company, now, number);
+        QueryBindings part = approvalRow(card, f, marks, now, number);
         part.insert({{QStringLiteral("PRESERIAL"), f.at(at)},
                      {QStringLiteral("CUSCODE"), f.at(at + 1)},
                      {QStringLiteral("INDATE"), f.at(at + 2)},
@@ -416,7 +426,8 @@ bool work(const void *inModule, const char *entry, int32_t mode, const char16_t 
                 answer = QStringLiteral("failed");
             else if (mode == 1)
                 answer = approve(db, card, fields,
-                                 control.value(QStringLiteral("Company"), QStringLiteral("KIC")).trimmed());
+                                 {control.value(QStringLiteral("Company"), QStringLiteral("KIC")).trimmed(),
+                                  control.value(QStringLiteral("AutoGuBun"), QString()).trimmed()});
             else
                 answer = cancel(db, card, fields);
         }

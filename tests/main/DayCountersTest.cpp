@@ -118,6 +118,86 @@ TEST_F(DayCountersTest, FailingLoadStartsTheDayAtZero)
     EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
 }
 
+// The five rows are stored in one transaction: a store that fails half-way,
+// in the inserts or in the updates, leaves every row and the record as they
+// were.
+TEST_F(DayCountersTest, AStoreThatFailsHalfWayChangesNothing)
+{
+    const QString today = ymd(QDate::currentDate());
+    const struct
+    {
+        const char *what;
+        QStringList stored; // the counts stored today
+        const char *trigger; // when the refusal comes
+    } cases[] = {
+        {"the last insert", {"3", "12500"}, "BEFORE INSERT"},
+        {"the last update", {"3", "12500", "2", "41000"}, "BEFORE UPDATE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        execBase("DELETE FROM PHARM_OPTION WHERE OP_NAME LIKE 'Chart%'; DROP TRIGGER IF EXISTS refuse;");
+        storeRows(today, c.stored);
+        ASSERT_TRUE(LoadDayCounters(&query));
+        // The last of the five rows is refused.
+        ASSERT_TRUE(execBase(QStringLiteral("CREATE TRIGGER refuse %1 ON PHARM_OPTION WHEN NEW.OP_NAME = "
+                                            "'ChartCardAmt' BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                 .arg(QLatin1String(c.trigger))));
+        TReportRecord.ChartCashCnt += 1;
+        TReportRecord.ChartCashAmt += 5000;
+        const TReportRecordRecord counted = TReportRecord;
+        EXPECT_FALSE(StoreDayCounters(&query));
+        EXPECT_EQ(option("ChartUseDate"), today);
+        EXPECT_EQ(option("ChartCashCnt"), "3");
+        EXPECT_EQ(option("ChartCashAmt"), "12500");
+        EXPECT_EQ(option("ChartCardCnt"), c.stored.value(2, "<none>"));
+        EXPECT_EQ(option("ChartCardAmt"), c.stored.value(3, "<none>"));
+        EXPECT_EQ(TReportRecord.ChartCashCnt, counted.ChartCashCnt);
+        EXPECT_EQ(TReportRecord.ChartCashAmt, counted.ChartCashAmt);
+    }
+    // Once the store goes through, all five rows are written.
+    execBase("DROP TRIGGER refuse;");
+    ASSERT_TRUE(StoreDayCounters(&query));
+    EXPECT_EQ(option("ChartCashCnt"), "4");
+    EXPECT_EQ(option("ChartCashAmt"), "17500");
+    EXPECT_EQ(option("ChartCardAmt"), "41000");
+}
+
+// A load at the start that failed (not one of another date) leaves the
+// record counting from zero: before the first store the stored counters are
+// read again and the counts since the start go on from them; while they
+// cannot be read, nothing is stored over them.
+TEST_F(DayCountersTest, CountersTheLoadCouldNotReadAreReadBeforeTheFirstStore)
+{
+    storeRows(ymd(QDate::currentDate()), {"3", "12500", "2", "41000"});
+    execBase("ALTER TABLE PHARM_OPTION RENAME TO PHARM_OPTION_AWAY;");
+    EXPECT_FALSE(LoadDayCounters(&query));
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
+    // An approval while the rows still cannot be read.
+    TReportRecord.ChartCardCnt += 1;
+    TReportRecord.ChartCardAmt += 5000;
+    EXPECT_FALSE(StoreDayCounters(&query));
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    execBase("ALTER TABLE PHARM_OPTION_AWAY RENAME TO PHARM_OPTION;");
+    EXPECT_EQ(option("ChartCardCnt"), "2");
+
+    // The next approval's store reads them first.
+    TReportRecord.ChartCardCnt += 1;
+    TReportRecord.ChartCardAmt += 7000;
+    ASSERT_TRUE(StoreDayCounters(&query));
+    EXPECT_EQ(option("ChartCashCnt"), "3");
+    EXPECT_EQ(option("ChartCashAmt"), "12500");
+    EXPECT_EQ(option("ChartCardCnt"), "4");
+    EXPECT_EQ(option("ChartCardAmt"), "53000");
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 4);
+    // Read once: later stores write the record as it counts on.
+    TReportRecord.ChartCashCnt += 1;
+    TReportRecord.ChartCashAmt += 1000;
+    ASSERT_TRUE(StoreDayCounters(&query));
+    EXPECT_EQ(option("ChartCashCnt"), "4");
+    EXPECT_EQ(option("ChartCardCnt"), "4");
+    EXPECT_EQ(option("ChartCardAmt"), "53000");
+}
+
 TEST(DayCounterStatements, UpdateBatchWritesShortestDecimalTexts)
 {
     TReportRecord = {"20260105", 3, 12500, 1, 1000000};

@@ -55,6 +55,20 @@ protected:
         return w->edt_tot->text().remove(QLatin1Char(',')).toLongLong();
     }
 
+    // Today's counters as stored: one cash receipt of 2,500 won and three
+    // card approvals of 45,000 won in all. Today's date.
+    QString storeTodaysCounters()
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        EXPECT_TRUE(execBase(QStringLiteral("DELETE FROM PHARM_OPTION WHERE OP_NAME LIKE 'Chart%'; "
+                                            "INSERT INTO PHARM_OPTION (OP_NAME, OP_RESULT) VALUES "
+                                            "('ChartUseDate', '%1'), ('ChartCashCnt', '1'), "
+                                            "('ChartCashAmt', '2500'), ('ChartCardCnt', '3'), "
+                                            "('ChartCardAmt', '45000');")
+                                 .arg(today)));
+        return today;
+    }
+
     HttpStandin service;
     PaymentStandin standin;
 };
@@ -121,12 +135,7 @@ TEST_F(PaymentCloseTest, ACloseDuringAnApprovalWaitsForItAndCountsIt)
 
 TEST_F(PaymentCloseTest, ACloseAsTheBarFirstShowsKeepsTheDaysCounters)
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    ASSERT_TRUE(execBase(QStringLiteral("DELETE FROM PHARM_OPTION WHERE OP_NAME LIKE 'Chart%'; "
-                                        "INSERT INTO PHARM_OPTION (OP_NAME, OP_RESULT) VALUES "
-                                        "('ChartUseDate', '%1'), ('ChartCashCnt', '1'), ('ChartCashAmt', '2500'), "
-                                        "('ChartCardCnt', '3'), ('ChartCardAmt', '45000');")
-                                 .arg(today)));
+    const QString today = storeTodaysCounters();
     TReportRecord = TReportRecordRecord();
     createBar(Tfrm_TolvanePlusMain::RunNormal);
     // A session's end handled by the first wait of the show.
@@ -142,5 +151,37 @@ TEST_F(PaymentCloseTest, ACloseAsTheBarFirstShowsKeepsTheDaysCounters)
     EXPECT_EQ(option("ChartCardAmt"), "45000");
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_TRUE(service.requests().last().body.contains("&S_cnt=1&S_amt=2500&P_cnt=3&P_amt=45000"))
+        << service.requests().last().body.toStdString();
+}
+
+// The counters could not be read at the bar's first show (a passing error):
+// the first approval's store reads them before it writes, so the day's
+// stored counts are kept and the approval is added to them.
+TEST_F(PaymentCloseTest, AFailedCounterLoadAtTheStartKeepsTodaysStoredCounts)
+{
+    const QString today = storeTodaysCounters();
+    createBar(Tfrm_TolvanePlusMain::RunNormal);
+    ASSERT_TRUE(execBase(QStringLiteral("ALTER TABLE PHARM_OPTION RENAME TO PHARM_OPTION_AWAY;")));
+    showBar();
+    ASSERT_TRUE(execBase(QStringLiteral("ALTER TABLE PHARM_OPTION_AWAY RENAME TO PHARM_OPTION;")));
+    ASSERT_EQ(TReportRecord.ChartCardCnt, 0);
+
+    const qint64 amount = openPayment();
+    ASSERT_GT(amount, 0);
+    QTest::mouseClick(frm_EasyAppr->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kApproved});
+    EXPECT_EQ(option("ChartUseDate"), today);
+    EXPECT_EQ(option("ChartCashCnt"), "1");
+    EXPECT_EQ(option("ChartCashAmt"), "2500");
+    EXPECT_EQ(option("ChartCardCnt"), "4");
+    EXPECT_EQ(option("ChartCardAmt"), QString::number(45000 + amount));
+
+    // The close stores and reports the same.
+    bar->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 5000));
+    EXPECT_EQ(option("ChartCardCnt"), "4");
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_TRUE(service.requests().last().body.contains(
+        QStringLiteral("&S_cnt=1&S_amt=2500&P_cnt=4&P_amt=%1").arg(45000 + amount).toUtf8()))
         << service.requests().last().body.toStdString();
 }

@@ -269,3 +269,20 @@ TEST_F(ApprovalHistoryTest, PressesWhileTheDialogWorksSendNothingAndARefusalCanB
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+// The cancel button stands out beside the search: bold, on light red, also
+// once the common look is applied at the first show.
+TEST_F(ApprovalHistoryTest, TheCancelButtonIsBoldOnLightRed)
+{
+    Tfrm_Approval *h = history();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h));
+    EXPECT_TRUE(h->btn1->font().bold());
+    const QColor face = h->btn1->colors(GlowButton::State::Normal).from;
+    EXPECT_GT(face.red(), 200);
+    EXPECT_GT(face.red() - face.green(), 30);
+    EXPECT_GT(face.red() - face.blue(), 30);
+    const QImage drawn = h->btn1->grab().toImage();
+    const QColor shown = drawn.pixelColor(4, drawn.height() / 4);
+    EXPECT_GT(shown.red() - shown.green(), 30) << shown.name().toStdString();
+    EXPECT_NE(h->btn2->colors(GlowButton::State::Normal).from, face);
+}

@@ -7,6 +7,7 @@
 #include "core/Unit_Const.h"
 #include "core/db/AdoQuery.h"
 #include "core/widgets/ColumnGrid.h"
+#include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
@@ -159,14 +160,18 @@ TEST_F(CardCashPaymentTest, ACashReceiptKeepsAKeyedNumberAndPrintsTheReceipt)
     p->chk1->setChecked(true);
     p->chk2->setChecked(true);
     dialogs.queue(printReceipt());
+    // A module that marks a normal receipt with AutoGuBun "0": it counts as
+    // paid, as everywhere else.
+    control(QStringLiteral("AutoGuBun=0\r\n"));
     QTest::mouseClick(p->btn_Cash, Qt::LeftButton);
+    control(QString());
 
     EXPECT_EQ(messages.texts(), QStringList{kApproved});
     EXPECT_EQ(works(paymentRecord()),
               QStringList{"Func_KiccCashWork\t1\tapproved\tO'1\t20260315\t20260315000002\t0\t3000\t3000\t0\t"
                           "*******5678\t\t1\t1\t105-12-34567\t\t\t0"});
     EXPECT_EQ(approvals("APPR_GUBUN, ETC_CASH, nSUPAMT, nVATAMT, nCHKNOGBN, nTRADER, nPINGBN, AutoGuBun"),
-              QStringList{"2\t3000\t3000\t0\t010-1234-5678\t1\t1\t"});
+              QStringList{"2\t3000\t3000\t0\t010-1234-5678\t1\t1\t0"});
     // The number keyed in is the customer's from now on.
     EXPECT_EQ(rows().rows("SELECT CASH_NUM FROM RT_BASE.CD_PERSON WHERE CUSCODE = 'O''1'"),
               QStringList{"010-1234-5678"});
@@ -461,6 +466,50 @@ TEST_F(CardCashPaymentTest, AnItemPaidSinceThePanelWasFilledIsNotChargedAgain)
         for (int row = 1; row < p->advclmngrd1->gridRowCount(); ++row)
             EXPECT_NE(p->advclmngrd1->cells(4, row), *c.paidItem);
     }
+}
+
+// The arrow keys move the list's cursor without loading its row. With the
+// list closed afterwards, nothing loads the panel again but the panel's own
+// reload after a stop; it shows and charges the loaded prescription's amount.
+TEST_F(CardCashPaymentTest, AfterArrowKeysAndAHiddenListTheReloadedPanelChargesTheLoadedPrescription)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    ColumnGrid *chooser = p->advclmngrd1;
+    QTest::mouseClick(p->btn12, Qt::LeftButton);
+    ASSERT_EQ(chooser->cells(4, 2), P3);
+    chooser->setChecked(3, 2, true);
+    QTest::mouseClick(p->btn10, Qt::LeftButton);
+    ASSERT_EQ(p->edt_tot->text(), "17,000");
+
+    DataGrid *list = frm_Main_List->rldbgrd1;
+    list->setFocus();
+    QTest::keyClick(list, frm_Main_List->ADOQM->recNo() == 1 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(frm_Main_List->currentRow().PRESERIAL, P1);
+    ASSERT_NE(frm_Main_List->currentRow().OwnAmount, 12500);
+    frm_Main_List->close();
+    ASSERT_FALSE(frm_Main_List->isVisible());
+
+    // P3 paid at another counter PC meanwhile: the approval stops and the
+    // panel reads P1 again.
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 3, P3,
+                    {{"APPR_GUBUN", "1"}, {"DaeRiSunab", "1"}, {"ETC_CARD", 4500}});
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(),
+              QStringList{"이미 결제된 항목이 있습니다.|김하나|결제하지 않고 목록을 다시 불러옵니다."});
+    EXPECT_EQ(CurrentApproval.PRESERIAL, P1);
+    EXPECT_EQ(p->FOwnAmount, 12500);
+    EXPECT_EQ(p->edt_etc->text(), "12,500");
+    EXPECT_EQ(p->edt_tot->text(), "12,500");
+
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    const QStringList sent = works(paymentRecord());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().startsWith("Func_KiccCardWork\t1\tapproved\tC1\t20260315\t" + P1
+                                        + "\t0\t12500\t12500\t0\t"))
+        << sent.first().toStdString();
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 12500);
 }
 
 TEST_F(CardCashPaymentTest, WhatIsChargedIsTakenAtThePress)

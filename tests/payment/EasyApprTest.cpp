@@ -545,3 +545,33 @@ TEST_F(EasyApprTest, AnItemPaidInThePanelMeanwhileIsNotChargedAgain)
     for (QLineEdit *box : {w->edt_etc, w->edt_otc, w->edt_cre, w->edt_tot})
         EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
 }
+
+// Whether an item was paid meanwhile cannot be read: nothing was loaded or
+// sent, and the window stays as it was, its ticks kept for a second try.
+TEST_F(EasyApprTest, AFailedReadOfThePaymentsKeepsTheWindowWithItsTicks)
+{
+    Tfrm_EasyAppr *w = openWindow(Day);
+    clickRow(w, 1); // S1
+    clickRow(w, 4); // P1
+    ASSERT_EQ(w->edt_tot->text(), "13,600");
+    rows().exec(QStringLiteral("ALTER TABLE RT_PRES.CD_SUNAB RENAME TO CD_SUNAB_AWAY"));
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"결제내역을 읽지 못했습니다.|결제를 진행하지 않습니다."});
+    EXPECT_TRUE(works().isEmpty()) << works().join('\n').toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isBusy());
+    EXPECT_EQ(w->CountSelectedItems(), 2);
+    EXPECT_TRUE(w->advclmngrd1->isChecked(Tfrm_EasyAppr::ColTick, 1));
+    EXPECT_TRUE(w->advclmngrd1->isChecked(Tfrm_EasyAppr::ColTick, 4));
+    EXPECT_EQ(w->grp1->title(), " 결제항목 : 2건");
+    EXPECT_EQ(w->edt_tot->text(), "13,600");
+
+    rows().exec(QStringLiteral("ALTER TABLE RT_PRES.CD_SUNAB_AWAY RENAME TO CD_SUNAB"));
+    messages.clear();
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{kApproved});
+    ASSERT_EQ(works().size(), 1);
+    EXPECT_TRUE(works().first().contains("\t" + P1 + "\t1100\t12500\t13600\t100\t"))
+        << works().first().toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
