@@ -21,7 +21,9 @@ class QUdpSocket;
 //   IsClustered;No;Version;...;tcp;PORT;;". Another instance's name gets no
 //   answer, as from a server that does not have it.
 // - TCP on 127.0.0.1 at a port chosen at the start (or the one given):
-//   pre-login without encryption, LOGIN7, SQL batches and RPC requests.
+//   pre-login without encryption, LOGIN7, SQL batches, RPC requests and the
+//   transaction manager's requests (begin, commit, rollback; each answered
+//   by a DONE, not counted as a statement).
 //   A login is accepted, or refused with the server's error 18456 "Login
 //   failed for user '<user>'." (class 14), after which the connection is
 //   closed. An accepted login gets the database it named (or master), the
@@ -32,6 +34,10 @@ class QUdpSocket;
 //   which it makes when a connection opens, are not counted), the next
 //   statement is not answered: the connection is closed instead, once.
 //
+// - Silent (a server that hangs): the browser answers as always, and the
+//   TCP port takes every connection and never answers anything on it; the
+//   connections stay open until the stand-in ends.
+//
 // A driver without Kerberos credentials gives up an integrated-security
 // login after the pre-login, before it sends LOGIN7: the record then shows a
 // connection closed before a login.
@@ -41,7 +47,7 @@ class QUdpSocket;
 // first field names the event, the second is "connection N" (N counting the
 // TCP connections of the run from 1) except for the browser:
 //   browser     <instance asked>  <"port P" | "no such instance">
-//   connect     connection N
+//   connect     connection N  [silent]
 //   prelogin    connection N  instance <INSTOPT or empty>  encryption <byte>
 //   login       connection N  user <name | "(integrated security)">
 //               database <name>  application <name>  host <name>
@@ -50,6 +56,7 @@ class QUdpSocket;
 //   batch       connection N  <statement text>
 //   rpc         connection N  <procedure name or "procedure ID">  <its
 //               statement (sp_executesql, sp_prepexec, ...), when it has one>
+//   transaction connection N  <begin | commit | rollback | request K>
 //   dropped     connection N  <statement text or procedure>
 //   attention   connection N
 //   closed      connection N  [before a login]
@@ -74,6 +81,8 @@ public:
         QHash<QString, QString> passwords;
         // The batch after this many is dropped (negative: none is).
         int dropAfter = -1;
+        // Takes connections and never answers on them.
+        bool silent = false;
     };
 
     explicit TdsStandin(const Options &options, QObject *parent = nullptr);
@@ -99,6 +108,7 @@ private:
     void handlePrelogin(QTcpSocket *socket, Session &session, const QByteArray &payload);
     void handleLogin(QTcpSocket *socket, Session &session, const QByteArray &payload);
     void handleRequest(QTcpSocket *socket, Session &session, bool rpc, const QByteArray &payload);
+    void handleTransaction(QTcpSocket *socket, Session &session, const QByteArray &payload);
     void readBrowser();
     bool dropNow();
     void record(const QStringList &fields);

@@ -3,7 +3,7 @@
 //
 //   tolvane-tds [--instance NAME] [--port N] [--browser-port N]
 //               [--password USER=PASSWORD]... [--refuse USER]...
-//               [--refuse-integrated] [--drop-after N]
+//               [--refuse-integrated] [--drop-after N] [--silent]
 //
 // It listens on 127.0.0.1 only: TCP on --port (0, the default, picks a free
 // one) and the server browser on UDP --browser-port (default 1434, 0 for
@@ -40,8 +40,10 @@ int main(int argc, char **argv)
     const QCommandLineOption dropOption(QStringLiteral("drop-after"),
                                         QStringLiteral("Close the connection at the batch after this many."),
                                         QStringLiteral("n"));
+    const QCommandLineOption silentOption(
+        QStringLiteral("silent"), QStringLiteral("Take connections and never answer on them (a server that hangs)."));
     parser.addOptions({instanceOption, portOption, browserOption, passwordOption, refuseOption,
-                       refuseIntegratedOption, dropOption});
+                       refuseIntegratedOption, dropOption, silentOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -69,6 +71,7 @@ int main(int argc, char **argv)
     for (const QString &user : parser.values(refuseOption))
         options.refusedUsers.insert(user.toLower());
     options.refuseIntegrated = parser.isSet(refuseIntegratedOption);
+    options.silent = parser.isSet(silentOption);
     if (parser.isSet(dropOption)) {
         bool ok = false;
         options.dropAfter = parser.value(dropOption).toInt(&ok);
