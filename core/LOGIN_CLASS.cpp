@@ -9,6 +9,7 @@
 #include "core/db/DbEngine.h"
 #include "core/db/DbSite.h"
 #include "core/db/QueryRoutines.h"
+#include "core/db/ServerReach.h"
 #include "core/host/AnsiText.h"
 #include "core/host/DbLoginList.h"
 #include "core/host/HostIniSettings.h"
@@ -352,6 +353,9 @@ int AttachDatabases(int Kind, const QString &Name)
 TLOGIN_CLASS::TLOGIN_CLASS()
     : HostIni(HostIniFileName(HostDir))
 {
+    // The start-up's logins and attaches wait for the server as a login
+    // does, whatever the program has seen of it before.
+    const ServerReach::StartUpScope scope;
     try {
         startUp();
     } catch (const std::exception &e) {

@@ -50,7 +50,9 @@
 // [DATAPATH] PATH of the host INI cannot be used (caption "설정확인"): no
 // service is started or stopped, no SERVERIP.txt written, no login tried. Any
 // other value that fails is treated as absent. No password, nor a connection
-// string holding one, is logged or shown.
+// string holding one, is logged or shown. The start-up's connections wait
+// for the server as a login does (ServerReach::StartUpScope), also when the
+// program found the server away before (a second settings load).
 class TLOGIN_CLASS
 {
 public:

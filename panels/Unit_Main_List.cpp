@@ -189,9 +189,12 @@ void Tfrm_Main_List::createControls()
     qry1->setObjectName(QStringLiteral("qry1"));
     rldbgrd1->setQuery(ADOQM);
 
+    // Started again when a poll has ended: a slow poll (a statement that
+    // waited for the server) is never followed at once by the next.
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
     tmr1->setInterval(5000);
+    tmr1->setSingleShot(true);
 
     rldbgrd1->setCellStyler([this](int column, int row, GridCellStyle &style) {
         const QString state = ADOQM->value(row, ADOQM->columnIndex(QStringLiteral("JSTATUS"))).toString();
@@ -346,8 +349,11 @@ void Tfrm_Main_List::tmr1Timer()
     // Never inside a question, dialog, card read or payment: what those act
     // on stays as the user saw it; the poll runs once after the last ends.
     UserWait::runWhenIdle(this, [this] {
+        tmr1->stop();
         if (MonitorChanged())
             RefreshList(QStringLiteral("PREVIOUS"), QString());
+        // The next poll an interval after this one ended.
+        tmr1->start();
     });
 }
 

@@ -19,7 +19,8 @@ class QTimer;
 // with their insurance kind, dispensing state and payment state. The row the
 // user clicks becomes the program's current prescription (TSelectedInfo),
 // and the list then has the other panels load it. Every 5 seconds it checks
-// the monitor table and rebuilds itself when a dispensing state changed.
+// the monitor table and rebuilds itself when a dispensing state changed; the
+// 5 seconds count from the end of the previous poll.
 //
 // Its query ADOQM and the current row are read by other panels too
 // (currentRow); they stay as they are between refreshes.

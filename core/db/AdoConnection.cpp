@@ -2,9 +2,11 @@
 
 #include "core/db/ConnectionString.h"
 #include "core/db/DbLog.h"
+#include "core/db/DbSite.h"
 #include "core/db/EmbeddedEngine.h"
 #include "core/db/EmbeddedExecutor.h"
 #include "core/db/OdbcExecutor.h"
+#include "core/db/ServerReach.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -50,6 +52,11 @@ bool AdoConnection::open()
 {
     if (m_connected)
         return true;
+    if (m_transactionLost) {
+        // No new connection under a transaction that the caller has not ended.
+        m_lastError = m_lostError;
+        return false;
+    }
     m_lastError.clear();
     m_target = ConnectionTarget::resolve(m_connectionString);
     switch (m_target.engine()) {
@@ -84,15 +91,24 @@ bool AdoConnection::openEmbedded()
 
 bool AdoConnection::openOdbc()
 {
+    QString refusal;
+    if (!ServerReach::admitOpen(m_target, &refusal)) {
+        m_lastError = ConnectionString::maskSecrets(refusal);
+        qCInfo(lcDb).noquote() << "not connecting to" << m_target.description() << ":" << m_lastError;
+        m_target = ConnectionTarget();
+        return false;
+    }
     m_name = newConnectionName(this);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     db.setDatabaseName(m_target.odbcConnectionString());
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(DbSite::loginTimeoutSeconds));
     if (!db.open()) {
         const QString error = db.lastError().text();
         db = QSqlDatabase();
+        ServerReach::openFailed(m_target);
         return failOpen(error);
     }
+    ServerReach::opened(m_target);
     m_connected = true;
     qCInfo(lcDb).noquote() << "connected:" << m_target.description();
     return true;
@@ -105,7 +121,7 @@ bool AdoConnection::failOpen(const QString &error)
         qCWarning(lcDb).noquote() << "cannot connect to" << m_target.description() << ":" << m_lastError;
     else
         qCWarning(lcDb).noquote() << "cannot connect:" << m_lastError;
-    close();
+    closeHandle();
     return false;
 }
 
@@ -117,23 +133,27 @@ bool AdoConnection::fail(const QString &error)
 
 void AdoConnection::close()
 {
-    if (m_name.isEmpty())
-        return;
-    if (m_connected && m_inTransaction) {
+    if (m_connected && m_inTransaction && !m_transactionLost)
         rollbackTrans();
-        // A rollback that found the connection lost has closed it.
-        if (m_name.isEmpty())
-            return;
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_name);
-    m_name.clear();
-    m_connected = false;
+    // The caller gives the transaction up, lost or not.
+    m_transactionLost = false;
+    m_lostError.clear();
     m_inTransaction = false;
+    closeHandle();
+}
+
+void AdoConnection::closeHandle()
+{
+    if (!m_name.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+        m_name.clear();
+    }
+    m_connected = false;
     m_target = ConnectionTarget();
 }
 
@@ -152,35 +172,68 @@ sqlite3 *AdoConnection::sqliteHandle() const
 
 QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bindings)
 {
+    if (m_transactionLost) {
+        QueryResult lost = QueryResult::failure(m_lostError);
+        lost.connectionLost = true;
+        m_lastError = m_lostError;
+        return lost;
+    }
     if (!open())
         return QueryResult::failure(m_lastError);
     QueryResult result;
+    bool endedByEngine = false;
     if (m_target.engine() == ConnectionTarget::Engine::Embedded) {
         sqlite3 *db = sqliteHandle();
         result = EmbeddedExecutor::run(db, tsqlText, bindings);
         // SQLite ends a transaction itself on some failures.
-        if (m_inTransaction && db && sqlite3_get_autocommit(db))
-            m_inTransaction = false;
+        endedByEngine = m_inTransaction && db && sqlite3_get_autocommit(db);
     } else {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         result = OdbcExecutor::run(db, tsqlText, bindings);
+        if (result.ok || !result.connectionLost)
+            noteAnswer();
     }
     if (!result.ok) {
         result.error = ConnectionString::maskSecrets(result.error);
         if (result.connectionLost)
             dropLost(result.error);
+        else if (endedByEngine)
+            loseTransaction(result.error);
+    } else if (endedByEngine) {
+        // The batch itself ended the transaction.
+        m_inTransaction = false;
     }
     return result;
+}
+
+void AdoConnection::noteAnswer()
+{
+    if (m_target.engine() == ConnectionTarget::Engine::SqlServer)
+        ServerReach::answered(m_target);
 }
 
 void AdoConnection::dropLost(const QString &error)
 {
     // The statement is not sent again: a write may have reached the server.
-    // The next statement opens a new connection.
+    // The next statement opens a new connection, unless the loss took a
+    // transaction with it.
     qCWarning(lcDb).noquote() << "connection to" << m_target.description() << "lost:" << error;
     m_lastError = error;
-    m_inTransaction = false;
-    close();
+    if (m_target.engine() == ConnectionTarget::Engine::SqlServer)
+        ServerReach::lost(m_target);
+    const bool inTransaction = m_inTransaction;
+    closeHandle();
+    if (inTransaction)
+        loseTransaction(error);
+}
+
+void AdoConnection::loseTransaction(const QString &error)
+{
+    qCWarning(lcDb).noquote() << "the open transaction is lost; its statements fail until it is ended";
+    m_inTransaction = true;
+    m_transactionLost = true;
+    m_lostError = error;
+    m_lastError = error;
 }
 
 bool AdoConnection::beginTrans()
@@ -202,6 +255,8 @@ bool AdoConnection::beginTrans()
             error = db.lastError().text();
             lost = OdbcExecutor::connectionDead(db);
         }
+        if (!lost)
+            noteAnswer();
     }
     if (!ok) {
         fail(error);
@@ -225,6 +280,13 @@ bool AdoConnection::rollbackTrans()
 
 bool AdoConnection::endTransaction(bool commit)
 {
+    if (m_transactionLost) {
+        // The caller ends the lost transaction: it failed, and the next
+        // statement may open a new connection.
+        m_transactionLost = false;
+        m_inTransaction = false;
+        return fail(m_lostError);
+    }
     if (!m_connected || !m_inTransaction)
         return fail(QStringLiteral("no transaction is open"));
     QString error;
@@ -243,6 +305,8 @@ bool AdoConnection::endTransaction(bool commit)
             error = db.lastError().text();
             lost = OdbcExecutor::connectionDead(db);
         }
+        if (!lost)
+            noteAnswer();
         // A failed commit leaves the transaction open for a rollback.
         if (ok || !commit)
             m_inTransaction = false;
@@ -250,9 +314,12 @@ bool AdoConnection::endTransaction(bool commit)
     if (ok)
         return true;
     fail(error);
-    // A lost connection ends its transaction with it.
-    if (lost)
+    if (lost) {
+        // A lost connection ends its transaction with it, and this call
+        // has reported the failure: nothing is left to end.
+        m_inTransaction = false;
         dropLost(m_lastError);
+    }
     return false;
 }
 

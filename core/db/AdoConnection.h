@@ -26,11 +26,23 @@ struct sqlite3;
 //
 // A statement or transaction step that fails because the connection is
 // broken (QueryResult::connectionLost: the server's link is gone, the
-// engine's files cannot be read) closes the connection, ending an open
-// transaction with it; the failure is the statement's answer and the
-// statement is never sent again. The next statement opens a new connection,
-// so a server that restarted, a network that came back or a data folder
-// that is reachable again serve again without a restart of the program.
+// engine's files cannot be read) closes the connection; the failure is the
+// statement's answer and the statement is never sent again. Outside a
+// transaction the next statement opens a new connection, so a server that
+// restarted, a network that came back or a data folder that is reachable
+// again serve again without a restart of the program. Inside a transaction
+// the transaction is lost with the connection, and it stays lost until the
+// caller ends it: every further statement of it (and beginTrans) fails with
+// the error of the loss, without opening anything, so no later step of the
+// transaction can run, and commit alone, on a new connection; commitTrans
+// and rollbackTrans report the failure and end it. Only then does the next
+// statement open a new connection. A transaction that the embedded engine
+// ended itself after a failure (it rolls back on some errors) is lost the
+// same way, on the connection that stays open.
+//
+// SQL Server: opens of new connections go through ServerReach, so that no
+// open waits long on the user-interface thread for a server that cannot be
+// reached: meanwhile an open fails at once with an error that says so.
 //
 // Query components normally share one connection per connection string
 // (DbConnectionPool); an AdoConnection of one's own is for work that needs
@@ -63,6 +75,7 @@ public:
     bool beginTrans();
     bool commitTrans();
     bool rollbackTrans();
+    // Also while a lost transaction waits for its end.
     bool inTransaction() const { return m_inTransaction; }
 
     // Runs a T-SQL batch, opening the connection first when needed. Every
@@ -79,6 +92,12 @@ private:
     bool fail(const QString &error);
     bool endTransaction(bool commit);
     void dropLost(const QString &error);
+    void closeHandle();
+    // The transaction is over under the caller (lost with the connection,
+    // or ended by the engine).
+    void loseTransaction(const QString &error);
+    // The server answered a statement or a transaction step.
+    void noteAnswer();
 
     QString m_connectionString;
     QString m_name;
@@ -86,4 +105,8 @@ private:
     QString m_lastError;
     bool m_connected = false;
     bool m_inTransaction = false;
+    // The open transaction is lost: its statements fail with this error
+    // until the caller ends it.
+    bool m_transactionLost = false;
+    QString m_lostError;
 };

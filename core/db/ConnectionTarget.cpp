@@ -89,6 +89,8 @@ ConnectionTarget ConnectionTarget::resolve(const QString &connectionString)
         odbc += options;
     }
     t.m_odbc = odbc;
+    t.m_serverKey = DbSite::odbcDriver() + QLatin1Char('|') + t.m_server.trimmed().toCaseFolded()
+                    + QLatin1Char('|') + options;
     return t;
 }
 

@@ -43,6 +43,12 @@ public:
     QString odbcConnectionString() const { return m_odbc; }
     // The login's user, empty for integrated security and the embedded engine.
     QString user() const { return m_user; }
+    // SQL Server: the server as the string names it ("SERVER\RT4405").
+    QString server() const { return m_server; }
+    // SQL Server: identifies the server that the target reaches (the ODBC
+    // driver, the server, the site's ODBC options), whatever the login and
+    // database: targets with the same one are answered by the same server.
+    QString serverKey() const { return m_serverKey; }
 
     // Identifies the target: connection strings with the same key share one
     // connection. Holds the password: never log it.
@@ -58,5 +64,6 @@ private:
     QString m_odbc;
     QString m_user;
     QString m_server;
+    QString m_serverKey;
     QString m_catalog;
 };

@@ -2,6 +2,7 @@
 
 #include "core/db/AdoConnection.h"
 #include "core/db/ConnectionTarget.h"
+#include "core/db/ServerReach.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -43,9 +44,11 @@ AdoConnection *DbConnectionPool::connectionFor(const QString &connectionString, 
     }
     if (slot->open())
         return slot.get();
+    // The connection stays in its place, closed: a caller may hold it for
+    // its transaction, and a transaction that was lost with it stays lost
+    // until that caller ends it (AdoConnection). The next call tries again.
     if (error)
         *error = slot->lastError();
-    connections.remove(key);
     return nullptr;
 }
 
@@ -54,4 +57,5 @@ void DbConnectionPool::closeAll()
     Pool taken;
     taken.swap(pool());
     taken.clear();
+    ServerReach::forgetAll();
 }

@@ -54,4 +54,6 @@ public:
 
     // How long a statement waits for another process's write lock.
     static constexpr int busyTimeoutMs = 5000;
+    // How long a SQL Server login may take.
+    static constexpr int loginTimeoutSeconds = 15;
 };

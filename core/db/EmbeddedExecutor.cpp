@@ -20,15 +20,45 @@ QString errorText(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+// Whether a database file of the connection is gone from where it was
+// opened (deleted, moved, its folder or share unreachable), as the file
+// layer tells it.
+bool aDatabaseFileIsGone(sqlite3 *db)
+{
+    for (int i = 0;; ++i) {
+        const char *schema = sqlite3_db_name(db, i);
+        if (!schema)
+            return false;
+        const char *file = sqlite3_db_filename(db, schema);
+        if (!file || !*file)
+            continue; // in memory
+        int moved = 0;
+        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+            return true;
+    }
+}
+
 // Whether a result code says that the connection's files are gone: an I/O
-// error (a share that dropped, a disk that went away), a file that cannot be
-// opened any more, or a database file moved from under the connection. The
-// connection cannot recover from these; a new one can, once the files are
-// back.
-bool isLostFiles(int rc)
+// error (a share that dropped, a disk that went away), a database file moved
+// from under the connection, or a file that cannot be opened while a
+// database file of the connection is gone. The connection cannot recover
+// from these; a new one can, once the files are back. A file that cannot be
+// opened while the database files are where they were is one of the
+// engine's temporary files (a statement journal, a sort, in the temporary
+// folder): that statement fails, the connection and its transaction stay
+// sound. So does a temporary folder that cannot be found.
+bool isLostFiles(sqlite3 *db, int rc)
 {
     const int primary = rc & 0xff;
-    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_DBMOVED;
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return true;
+    if (rc == SQLITE_IOERR_GETTEMPPATH)
+        return false;
+    if (primary == SQLITE_IOERR)
+        return true;
+    if (primary == SQLITE_CANTOPEN)
+        return aDatabaseFileIsGone(db);
+    return false;
 }
 
 // Waits between tries of a statement that met SQLITE_BUSY; false once the
@@ -209,7 +239,7 @@ private:
     // A failure of the engine, with its result code.
     bool failEngine(QueryResult &result, int rc)
     {
-        result.connectionLost = isLostFiles(rc);
+        result.connectionLost = isLostFiles(m_db, rc);
         return fail(result, errorText(m_db));
     }
 

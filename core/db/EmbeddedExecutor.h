@@ -21,9 +21,11 @@ struct sqlite3;
 // anything while no transaction is open (nothing of it took effect) is run
 // again after a short pause, for up to the same time once more.
 //
-// A failure that says the connection's files are gone (an I/O error, a file
-// that cannot be opened, a database file moved away) is marked
-// connectionLost.
+// A failure that says the connection's files are gone (an I/O error, a
+// database file moved away, a file that cannot be opened while a database
+// file is gone) is marked connectionLost; a temporary file that cannot be
+// opened (a statement journal in a temporary folder that cannot be written)
+// fails the statement only.
 class EmbeddedExecutor
 {
 public:

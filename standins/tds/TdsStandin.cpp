@@ -16,6 +16,7 @@ constexpr quint8 kSqlBatch = 0x01;
 constexpr quint8 kRpc = 0x03;
 constexpr quint8 kReply = 0x04;
 constexpr quint8 kAttention = 0x06;
+constexpr quint8 kTransactionManager = 0x0E;
 constexpr quint8 kLogin7 = 0x10;
 constexpr quint8 kPrelogin = 0x12;
 
@@ -346,6 +347,12 @@ void TdsStandin::acceptConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         Session session;
         session.number = ++m_connections;
+        if (m_options.silent) {
+            // Held open (a child of the server), never answered: the client
+            // waits for its answer.
+            record({QStringLiteral("connect"), connectionField(session.number), QStringLiteral("silent")});
+            continue;
+        }
         m_sessions.insert(socket, session);
         record({QStringLiteral("connect"), connectionField(session.number)});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readSocket(socket); });
@@ -405,6 +412,11 @@ void TdsStandin::handleMessage(QTcpSocket *socket, Session &session, quint8 type
         if (!session.loggedIn)
             break;
         handleRequest(socket, session, type == kRpc, payload);
+        return;
+    case kTransactionManager:
+        if (!session.loggedIn)
+            break;
+        handleTransaction(socket, session, payload);
         return;
     case kAttention:
         record({QStringLiteral("attention"), connectionField(session.number)});
@@ -555,6 +567,22 @@ void TdsStandin::handleLogin(QTcpSocket *socket, Session &session, const QByteAr
     reply.append(ack);
     reply.append(done(kDone, 0, wideCount));
     socket->write(replyPackets(reply));
+}
+
+void TdsStandin::handleTransaction(QTcpSocket *socket, Session &session, const QByteArray &payload)
+{
+    const bool wideCount = session.tdsVersion >= 0x72000000;
+    const qsizetype at = afterHeaders(payload, wideCount);
+    const int request = at + 2 <= payload.size() ? readU16(payload, at) : -1;
+    QString kind;
+    switch (request) {
+    case 5: kind = QStringLiteral("begin"); break;
+    case 7: kind = QStringLiteral("commit"); break;
+    case 8: kind = QStringLiteral("rollback"); break;
+    default: kind = QStringLiteral("request %1").arg(request); break;
+    }
+    record({QStringLiteral("transaction"), connectionField(session.number), kind});
+    socket->write(replyPackets(done(kDone, 0, wideCount)));
 }
 
 bool TdsStandin::dropNow()

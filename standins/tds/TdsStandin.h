@@ -21,7 +21,9 @@ class QUdpSocket;
 //   IsClustered;No;Version;...;tcp;PORT;;". Another instance's name gets no
 //   answer, as from a server that does not have it.
 // - TCP on 127.0.0.1 at a port chosen at the start (or the one given):
-//   pre-login without encryption, LOGIN7, SQL batches and RPC requests.
+//   pre-login without encryption, LOGIN7, SQL batches, RPC requests and the
+//   transaction manager's requests (begin, commit, rollback; each answered
+//   by a DONE, not counted as a statement).
 //   A login is accepted, or refused with the server's error 18456 "Login
 //   failed for user '<user>'." (class 14), after which the connection is
 //   closed. An accepted login gets the database it named (or master), the
@@ -36,6 +38,9 @@ class QUdpSocket;
 //   statement beginning with UPDATE, INSERT or DELETE) is answered with a
 //   DONE (a DONEINPROC before the return status and DONEPROC of an RPC)
 //   counting that many rows changed, as the server reports them.
+// - Silent (a server that hangs): the browser answers as always, and the
+//   TCP port takes every connection and never answers anything on it; the
+//   connections stay open until the stand-in ends.
 //
 // A driver without Kerberos credentials gives up an integrated-security
 // login after the pre-login, before it sends LOGIN7: the record then shows a
@@ -46,7 +51,7 @@ class QUdpSocket;
 // first field names the event, the second is "connection N" (N counting the
 // TCP connections of the run from 1) except for the browser:
 //   browser     <instance asked>  <"port P" | "no such instance">
-//   connect     connection N
+//   connect     connection N  [silent]
 //   prelogin    connection N  instance <INSTOPT or empty>  encryption <byte>
 //   login       connection N  user <name | "(integrated security)">
 //               database <name>  application <name>  host <name>
@@ -55,6 +60,7 @@ class QUdpSocket;
 //   batch       connection N  <statement text>
 //   rpc         connection N  <procedure name or "procedure ID">  <its
 //               statement (sp_executesql, sp_prepexec, ...), when it has one>
+//   transaction connection N  <begin | commit | rollback | request K>
 //   dropped     connection N  <statement text or procedure>
 //   attention   connection N
 //   closed      connection N  [before a login]
@@ -81,6 +87,8 @@ public:
         int dropAfter = -1;
         // The rows a changing statement reports (negative: no count).
         int rowsAffected = -1;
+        // Takes connections and never answers on them.
+        bool silent = false;
     };
 
     explicit TdsStandin(const Options &options, QObject *parent = nullptr);
@@ -106,6 +114,7 @@ private:
     void handlePrelogin(QTcpSocket *socket, Session &session, const QByteArray &payload);
     void handleLogin(QTcpSocket *socket, Session &session, const QByteArray &payload);
     void handleRequest(QTcpSocket *socket, Session &session, bool rpc, const QByteArray &payload);
+    void handleTransaction(QTcpSocket *socket, Session &session, const QByteArray &payload);
     void readBrowser();
     bool dropNow();
     void record(const QStringList &fields);

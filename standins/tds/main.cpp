@@ -3,7 +3,7 @@
 //
 //   tolvane-tds [--instance NAME] [--port N] [--browser-port N]
 //               [--password USER=PASSWORD]... [--refuse USER]...
-//               [--refuse-integrated] [--drop-after N] [--rows-affected N]
+//               [--refuse-integrated] [--drop-after N] [--rows-affected N] [--silent]
 //
 // It listens on 127.0.0.1 only: TCP on --port (0, the default, picks a free
 // one) and the server browser on UDP --browser-port (default 1434, 0 for
@@ -43,8 +43,11 @@ int main(int argc, char **argv)
     const QCommandLineOption rowsOption(
         QStringLiteral("rows-affected"),
         QStringLiteral("The rows an UPDATE, INSERT or DELETE reports changed."), QStringLiteral("n"));
+    const QCommandLineOption silentOption(
+        QStringLiteral("silent"),
+        QStringLiteral("Take connections and never answer on them (a server that hangs)."));
     parser.addOptions({instanceOption, portOption, browserOption, passwordOption, refuseOption,
-                       refuseIntegratedOption, dropOption, rowsOption});
+                       refuseIntegratedOption, dropOption, rowsOption, silentOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -72,6 +75,7 @@ int main(int argc, char **argv)
     for (const QString &user : parser.values(refuseOption))
         options.refusedUsers.insert(user.toLower());
     options.refuseIntegrated = parser.isSet(refuseIntegratedOption);
+    options.silent = parser.isSet(silentOption);
     if (parser.isSet(dropOption)) {
         bool ok = false;
         options.dropAfter = parser.value(dropOption).toInt(&ok);

@@ -3,6 +3,8 @@
 #include "core/db/AdoConnection.h"
 #include "core/db/AdoQuery.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <functional>
@@ -152,6 +154,36 @@ const sqlite3_io_methods DroppingShare::s_methods = {
     },
 };
 
+// A temporary folder that cannot be written: the files SQLite keeps there
+// (statement journals, temporary databases and indexes) do not open, as when
+// their folder takes no new file; every other file opens through the file
+// layer below. Made the default while it is installed.
+class UnwritableTemporaryFolder
+{
+public:
+    static void install()
+    {
+        s_below = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_below;
+        s_vfs.zName = "unwritable-temporary-folder";
+        s_vfs.xOpen = [](sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags) {
+            constexpr int temporary =
+                SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TRANSIENT_DB;
+            if (flags & temporary) {
+                f->pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
+            return s_below->xOpen(s_below, name, f, flags, outFlags);
+        };
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    static void uninstall() { sqlite3_vfs_unregister(&s_vfs); }
+
+private:
+    static inline sqlite3_vfs *s_below = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+};
+
 class ConnectionRecoveryTest : public DbTest
 {
 protected:
@@ -175,6 +207,10 @@ protected:
     QString flag() const
     {
         return data.scalar(QStringLiteral("RT_PRES"), QStringLiteral("SELECT CFLAG FROM CD_MONITOR"));
+    }
+    QString name() const
+    {
+        return data.scalar(QStringLiteral("RT_PRES"), QStringLiteral("SELECT PANAME FROM CD_MONITOR"));
     }
 };
 
@@ -250,6 +286,126 @@ TEST_F(ConnectionRecoveryTest, ATransactionOnALostConnectionEndsWithIt)
     EXPECT_TRUE(connection.run(kWrite).ok);
     EXPECT_TRUE(connection.commitTrans()) << connection.lastError().toStdString();
     EXPECT_EQ(flag(), QStringLiteral("0"));
+}
+
+TEST_F(ConnectionRecoveryTest, ATransactionLostWithItsConnectionStaysLostUntilItsCallerEndsIt)
+{
+    const QString secondWrite =
+        QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET PANAME = '이둘' WHERE PRESERIAL = '20260315000001'");
+    // A database the transaction has not read yet: its first read needs the
+    // files.
+    const QString otherRead = QStringLiteral("SELECT COUNT(*) FROM RT_BASE..CD_BASE");
+    for (const Route route : {Route{"shared", false}, Route{"own", true}}) {
+        SCOPED_TRACE(route.name);
+        AdoConnection own;
+        own.setConnectionString(data.connectionString());
+        AdoQuery query;
+        AdoConnection *connection = &own;
+        if (route.ownConnection) {
+            query.setConnection(&own);
+        } else {
+            // As the memo pad does: the transaction on the shared connection,
+            // its statements through the connection string.
+            QString error;
+            connection = DbConnectionPool::connectionFor(data.connectionString(), &error);
+            ASSERT_TRUE(connection) << error.toStdString();
+            query.setConnectionString(data.connectionString());
+        }
+        ASSERT_TRUE(connection->beginTrans()) << connection->lastError().toStdString();
+        query.setSql(kWrite);
+        ASSERT_TRUE(query.execute()) << query.lastError().toStdString();
+
+        DroppingShare::drop();
+        query.setSql(otherRead);
+        EXPECT_FALSE(query.open());
+        const QString lostError = query.lastError();
+        EXPECT_FALSE(lostError.isEmpty());
+
+        // The share is back, but the transaction is not: its later steps fail
+        // as the loss did, and nothing opens a connection under it.
+        DroppingShare::comeBack();
+        query.setSql(secondWrite);
+        EXPECT_FALSE(query.execute());
+        EXPECT_EQ(query.lastError(), lostError);
+        EXPECT_FALSE(connection->isConnected());
+        EXPECT_TRUE(connection->inTransaction());
+        EXPECT_FALSE(connection->beginTrans());
+        EXPECT_EQ(name(), QStringLiteral("김하나")) << "a later step of the lost transaction committed alone";
+
+        EXPECT_FALSE(connection->commitTrans());
+        EXPECT_EQ(connection->lastError(), lostError);
+        EXPECT_FALSE(connection->inTransaction());
+        EXPECT_FALSE(connection->rollbackTrans());
+
+        // Ended: the next statement runs on a new connection, and nothing of
+        // the lost transaction reached the file.
+        query.setSql(kRead);
+        ASSERT_TRUE(query.open()) << query.lastError().toStdString();
+        EXPECT_EQ(query.fieldByName(QStringLiteral("CFLAG")).asString(), QStringLiteral("3"));
+        EXPECT_TRUE(connection->isConnected());
+        EXPECT_EQ(flag(), QStringLiteral("3"));
+        DbConnectionPool::closeAll();
+    }
+}
+
+TEST_F(ConnectionRecoveryTest, AFileThatDoesNotOpenBreaksTheConnectionOnlyWhenADatabaseFileIsGone)
+{
+    // Enough rows that the statement journal of a change to all of them goes
+    // from memory to a file of the temporary folder.
+    ASSERT_TRUE(data.exec(QStringLiteral("RT_DRUG"),
+                          QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 4000)"
+                                         " INSERT INTO CD_LABEL SELECT printf('D%06d', x), printf('%080d', x), ''"
+                                         " FROM n")));
+    // A change of the primary key may meet a duplicate halfway: it needs a
+    // statement journal.
+    const QString renumber = QStringLiteral("UPDATE RT_DRUG..CD_LABEL SET LB_DRUGCODE = LB_DRUGCODE + 'x'");
+    const struct
+    {
+        const char *name;
+        bool databaseFileGone;
+    } cases[] = {
+        {"the temporary folder cannot be written", false},
+        {"and the database file is gone as well", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A connection opens its temporary files where it opened its
+        // database files.
+        UnwritableTemporaryFolder::install();
+        AdoConnection own;
+        own.setConnectionString(data.connectionString());
+        ASSERT_TRUE(own.beginTrans()) << own.lastError().toStdString();
+        ASSERT_TRUE(own.run(kWrite).ok);
+
+        if (c.databaseFileGone) {
+            ASSERT_TRUE(QFile::remove(data.filePath(QStringLiteral("RT_DRUG"))));
+        }
+        const QueryResult failed = own.run(renumber);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_TRUE(failed.error.contains(QStringLiteral("unable to open"))) << failed.error.toStdString();
+        EXPECT_EQ(failed.connectionLost, c.databaseFileGone);
+        EXPECT_EQ(own.isConnected(), !c.databaseFileGone);
+        EXPECT_TRUE(own.inTransaction());
+
+        const QueryResult next = own.run(kRead);
+        if (c.databaseFileGone) {
+            EXPECT_FALSE(next.ok);
+            EXPECT_FALSE(own.commitTrans());
+            EXPECT_EQ(flag(), QStringLiteral("3"));
+        } else {
+            // Only the statement failed: the transaction goes on and commits.
+            ASSERT_TRUE(next.ok) << next.error.toStdString();
+            EXPECT_EQ(next.rows.value(0, 0).toString(), QStringLiteral("0"));
+            EXPECT_TRUE(own.commitTrans()) << own.lastError().toStdString();
+            EXPECT_EQ(flag(), QStringLiteral("0"));
+            EXPECT_EQ(data.scalar(QStringLiteral("RT_DRUG"),
+                                  QStringLiteral("SELECT COUNT(*) FROM CD_LABEL WHERE LB_DRUGCODE LIKE '%x'")),
+                      QStringLiteral("0"));
+            ASSERT_TRUE(data.exec(QStringLiteral("RT_PRES"), QStringLiteral("UPDATE CD_MONITOR SET CFLAG = '3'")));
+        }
+        own.close();
+        UnwritableTemporaryFolder::uninstall();
+    }
 }
 
 } // namespace

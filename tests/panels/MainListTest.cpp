@@ -17,12 +17,14 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -383,6 +385,34 @@ TEST_F(MainListTest, ThePollRefreshesForChangesOfTodayOnlyAndStartsEachDayAfresh
     polls(5);
     EXPECT_EQ(reloads.size(), 2);
     EXPECT_EQ(LastStateTime, "00:01:30");
+}
+
+TEST_F(MainListTest, TheNextPollComesAnIntervalAfterASlowPollEnded)
+{
+    // Each poll sees a change and reloads the detail, which takes longer than
+    // the interval (a statement that waited for the server), and writes the
+    // change the next poll sees.
+    QWidget detail;
+    MainListLinks.DetailWindow = [&] { return &detail; };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QList<qint64> starts;
+    QList<qint64> ends;
+    MainListLinks.LoadDrugLines = [&] {
+        starts << elapsed.elapsed();
+        QThread::msleep(300);
+        rows().exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '11:31:%1'"
+                                   " WHERE PRESERIAL = '20260315000001'")
+                        .arg(starts.size(), 2, 10, QLatin1Char('0')));
+        ends << elapsed.elapsed();
+    };
+    open();
+    frm_Main_List->tmr1->setInterval(200);
+    frm_Main_List->tmr1->start();
+    exec("UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '11:31:00' WHERE PRESERIAL = '20260315000001'");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() >= 3; }, 10000)) << ends.size();
+    for (int i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts.at(i) - ends.at(i - 1), 150) << "poll " << i << " came right after the one before";
 }
 
 TEST_F(MainListTest, TheCustomerFilterListsOneCustomerUntilTheNextRefresh)

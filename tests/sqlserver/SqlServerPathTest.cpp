@@ -6,13 +6,17 @@
 #include "core/LOGIN_CLASS.h"
 #include "core/Unit_Const.h"
 #include "core/Unit_Setting.h"
+#include "core/db/AdoConnection.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/DbConnectionPool.h"
 #include "core/db/DbSite.h"
 #include "core/host/MonitorTable.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/IniFile.h"
+#include "display/Patronview/PatronviewEntry.h"
+#include "display/Patronview/PatronviewForm.h"
 #include "main/ProgramEntry.h"
+#include "panels/Unit_Main_List.h"
 #include "standins/host/HostDrive.h"
 #include "standins/record/StandinRecord.h"
 #include "support/FakeProcessTable.h"
@@ -22,10 +26,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -219,21 +228,58 @@ TEST_F(SqlServerPathTest, ADroppedConnectionIsOpenedAnewByTheNextStatement)
     EXPECT_TRUE(run(first));
     EXPECT_FALSE(run(lost));
     EXPECT_TRUE(run(next));
-    // The lost write is not sent again; the next statement logged in anew.
+    // The lost write is not sent again; the next statement logged in anew,
+    // after a throw-away connection (2) found that the server answers.
     EXPECT_EQ(statements(),
               (QStringList{QStringLiteral("batch | connection 1 | ") + first,
                            QStringLiteral("dropped | connection 1 | ") + lost,
-                           QStringLiteral("batch | connection 2 | ") + next}));
-    EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 2);
+                           QStringLiteral("batch | connection 3 | ") + next}));
+    EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 3);
 
     // The server restarts (at another port, which the browser tells): the
     // first statement finds its connection gone, the next reaches the new
-    // server.
+    // server, again after a check.
     server.stop();
     startServer({});
     EXPECT_FALSE(run(next));
     EXPECT_TRUE(run(first));
-    EXPECT_EQ(statements().constLast(), QStringLiteral("batch | connection 1 | ") + first);
+    EXPECT_EQ(statements().constLast(), QStringLiteral("batch | connection 2 | ") + first);
+}
+
+TEST_F(SqlServerPathTest, ATransactionWhoseConnectionDropsFailsUntilItIsEndedThenANewConnectionServes)
+{
+    // The second statement of the transaction is dropped.
+    startServer({QStringLiteral("--drop-after"), QStringLiteral("1")});
+    AdoConnection connection;
+    connection.setConnectionString(
+        serverString(QStringLiteral("sa"), QStringLiteral("Counter#1"), QStringLiteral("RT_BASE")));
+    const QString first = QStringLiteral("UPDATE RT_BASE..CD_BASE SET CD_SE_SERIAL = 42 WHERE CD_DT_APPL = '20260315'");
+    const QString lost = QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '0' WHERE CFLAG = '3'");
+    const QString later = QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '3' WHERE PRESERIAL = '1'");
+    const QString after = QStringLiteral("SELECT CFLAG FROM RT_PRES..CD_MONITOR");
+    ASSERT_TRUE(connection.beginTrans()) << connection.lastError().toStdString();
+    ASSERT_TRUE(connection.run(first).ok);
+    const QueryResult dropped = connection.run(lost);
+    EXPECT_FALSE(dropped.ok);
+    EXPECT_TRUE(dropped.connectionLost);
+
+    // The transaction's next step fails as the drop did and opens nothing.
+    const QueryResult next = connection.run(later);
+    EXPECT_FALSE(next.ok);
+    EXPECT_EQ(next.error, dropped.error);
+    EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 1);
+    EXPECT_FALSE(connection.commitTrans());
+    EXPECT_FALSE(connection.rollbackTrans());
+    EXPECT_FALSE(connection.inTransaction());
+
+    // Ended: the next statement logs in anew (connection 3; connection 2
+    // was the check that the server answers).
+    const QueryResult reopened = connection.run(after);
+    EXPECT_TRUE(reopened.ok) << reopened.error.toStdString();
+    EXPECT_EQ(statements(), (QStringList{QStringLiteral("batch | connection 1 | ") + first,
+                                 QStringLiteral("dropped | connection 1 | ") + lost,
+                                 QStringLiteral("batch | connection 3 | ") + after}));
+    EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 3);
 }
 
 // The main program's start-up on a client PC of a SQL Server site whose
@@ -408,6 +454,100 @@ TEST_F(SqlServerStartUpTest, ADisplayLogsInAsSaWithItsPasswordAndItsPollGoesOnAf
     EXPECT_TRUE(dropped.first().value(3).contains(QStringLiteral("RT_PRES..CD_MONITOR")))
         << dropped.first().join('\t').toStdString();
     EXPECT_FALSE(recordHoldsAPassword());
+}
+
+// Whether a change test of the monitor table reached the server on a
+// connection that logged in as the user.
+bool pollReachedAs(const QString &user)
+{
+    QSet<QString> connections;
+    for (const QStringList &line : TdsServer::records()) {
+        if (line.value(0) == QLatin1String("login") && line.value(2) == QStringLiteral("user ") + user)
+            connections.insert(line.value(1));
+        else if ((line.value(0) == QLatin1String("batch") || line.value(0) == QLatin1String("rpc"))
+                 && connections.contains(line.value(1))
+                 && line.mid(2).join(QLatin1Char(' ')).contains(
+                     QLatin1String("SELECT TOP 1 STATE_TIME FROM RT_PRES..CD_MONITOR")))
+            return true;
+    }
+    return false;
+}
+
+// The longest time the event loop stood still while it ran for `ms`: the
+// longest gap between the beats of a timer.
+qint64 longestPause(int ms)
+{
+    QElapsedTimer sinceBeat;
+    sinceBeat.start();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(50);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, sinceBeat.restart()); });
+    heartbeat.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return std::max(longest, sinceBeat.elapsed());
+}
+
+// The main program's list panel (logged in as clerk) and a display (as sa)
+// in one process, each polling the monitor table as it does.
+TEST_F(SqlServerStartUpTest, TheCounterAnswersWhileTheServerIsAwayAndPollsAgainOnceItIsBack)
+{
+    const QStringList answering{QStringLiteral("--password"), QStringLiteral("sa=Display#4")};
+    startServer(answering);
+    DbConnString = serverString(QStringLiteral("clerk"), QStringLiteral("Third#3"));
+    FormOpen_Main_List();
+    ASSERT_TRUE(frm_Main_List);
+    QPointer<PatronviewForm> display = CreatePatronviewForm();
+    ASSERT_TRUE(display);
+    const auto close = qScopeGuard([&display] {
+        delete display.data();
+        delete frm_Main_List.data();
+        MonitorTable::setLastStateTime(QString(), QString());
+        TOptionSetting = {};
+    });
+    display->show();
+    ASSERT_TRUE(QTest::qWaitFor([&display] { return !display->FFirstActivate; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("clerk")); }, 15000)) << recordText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("sa")); }, 15000)) << recordText().toStdString();
+
+    QSignalSpy listPolls(frm_Main_List->tmr1, &QTimer::timeout);
+    QSignalSpy displayTicks(display->tmr1, &QTimer::timeout);
+    const struct
+    {
+        const char *name;
+        QStringList options; // none: no server at all
+    } away[] = {
+        // Nothing answers the browser's query for the port: the driver
+        // asks for about 16 seconds.
+        {"the server is stopped", {}},
+        // The browser answers, the server takes the connection and never
+        // answers on it.
+        {"the server takes connections and never answers", {QStringLiteral("--silent")}},
+    };
+    for (const auto &phase : away) {
+        SCOPED_TRACE(phase.name);
+        server.stop();
+        if (!phase.options.isEmpty())
+            startServer(phase.options);
+        listPolls.clear();
+        displayTicks.clear();
+        EXPECT_LE(longestPause(30000), 2500);
+        // Each poll and tick ran meanwhile, and failed at once.
+        EXPECT_GE(listPolls.size(), 5);
+        EXPECT_GE(displayTicks.size(), 12);
+    }
+
+    // The server is back: the next polls reach it.
+    server.stop();
+    QFile::remove(StandinRecord::fileName(QStringLiteral("tds")));
+    startServer(answering);
+    QElapsedTimer back;
+    back.start();
+    EXPECT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("clerk")); }, 10000)) << recordText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("sa")); }, 10000)) << recordText().toStdString();
+    EXPECT_LE(back.elapsed(), 10000);
 }
 
 } // namespace
