@@ -122,10 +122,16 @@ void CustomerDisplay::tmr1Timer()
     // Yesterday's waiting customers are not today's.
     const qint64 sinceRead = m_waitingListRead.isValid() ? m_waitingListRead.secsTo(now) : kWaitingListSecs;
     const bool changed = CheckStateChange();
-    if (changed || newDay || sinceRead >= kWaitingListSecs || sinceRead < 0)
+    const bool listRead = changed || newDay || sinceRead >= kWaitingListSecs || sinceRead < 0;
+    if (listRead)
         RefreshWaitingList();
     // The clocks of the writers decide nothing here: every tick looks.
+    m_claimed = false;
     ShowCompletion();
+    // A customer called waits no more, also when the change test did not see
+    // the completion: the list follows at once.
+    if (m_claimed && !listRead)
+        RefreshWaitingList();
     m_inTick = false;
     // The next tick an interval after this one ended, however long it took.
     if (m_polling)
@@ -221,6 +227,7 @@ bool CustomerDisplay::claimCompletion(const DisplayPoll::CompletedRow &row)
 {
     if (!DisplayPoll::claimCompletion(qry1, row, MonitorTable::timeText(Clock::now())))
         return false;
+    m_claimed = true;
     FLastSerial = row.PRESERIAL;
     return true;
 }

@@ -167,6 +167,7 @@ private:
     bool m_inTick = false;
     // The poll is on: each tick starts the next one.
     bool m_polling = false;
+    bool m_claimed = false; // a row was claimed in this tick
     // When the waiting list was last read (or the poll started).
     QDateTime m_waitingListRead;
 };

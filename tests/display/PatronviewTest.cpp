@@ -565,6 +565,8 @@ TEST_F(PatronviewTest, ACompletionIsCalledAtTheNextTickWhateverItsTime)
         tick(QTime(10, 0, 6));
         EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
         EXPECT_EQ(row(first), QStringLiteral("0 10:00:06"));
+        // Called, the customer is no longer listed as waiting.
+        EXPECT_FALSE(waitingRows().contains(QStringLiteral("김하나 (접수)")));
         ASSERT_TRUE(waitForAnnouncements(++announced));
         EXPECT_EQ(announcements().last(), QStringLiteral("김하나 님, 조제가 완료되었습니다"));
         delete form.data();
