@@ -156,6 +156,9 @@ bool SnapWindow::event(QEvent *event)
     switch (type) {
     case QEvent::Show:
         if (!event->spontaneous()) {
+            // The place is looked at again once the window is on the screen.
+            if (windowHandle())
+                windowHandle()->installEventFilter(this);
             watchButtons();
             sendWindowPos(SWP_SHOWWINDOW);
         }
@@ -184,9 +187,14 @@ bool SnapWindow::event(QEvent *event)
 bool SnapWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched->isWindowType()) {
-        auto *bar = static_cast<QWindow *>(watched);
-        if (bar->isExposed() && windowHandle() && windowHandle()->transientParent() == bar) {
-            bar->removeEventFilter(this);
+        auto *window = static_cast<QWindow *>(watched);
+        if (!window->isExposed() || !windowHandle())
+            return false;
+        if (window == windowHandle()) {
+            window->removeEventFilter(this);
+            takePlaceOnScreen();
+        } else if (windowHandle()->transientParent() == window) {
+            window->removeEventFilter(this);
             announceWindowOwner(windowHandle());
         }
         return false;
@@ -209,6 +217,16 @@ bool SnapWindow::eventFilter(QObject *watched, QEvent *event)
     beginMove(mouse->globalPosition().toPoint());
     event->accept();
     return true;
+}
+
+void SnapWindow::takePlaceOnScreen()
+{
+    // Asking for the place the window already has moves nothing: the window
+    // manager confirms it, and the snapping and every drag start from where
+    // the window really stands.
+    const std::optional<QPoint> place = windowPlaceOnScreen(windowHandle());
+    if (place && *place != geometry().topLeft())
+        setGeometry(QRect(*place, size()));
 }
 
 void SnapWindow::mousePressEvent(QMouseEvent *event)

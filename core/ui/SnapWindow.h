@@ -81,6 +81,7 @@ private:
     void sendWindowPos(uint32_t flags);
     void watchButtons();
     void updateEdgeCursor(const QPoint &pos);
+    void takePlaceOnScreen();
 
     TMagneticHook m_panelHook = nullptr;
     FrameMover *m_mover = nullptr;
