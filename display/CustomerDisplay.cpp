@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QSet>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -208,29 +209,105 @@ QString CustomerDisplay::shownName(const QString &paname) const
     return displayName(paname, FFullName);
 }
 
-std::optional<DisplayPoll::CompletedRow> CustomerDisplay::nextCompletion()
+void CustomerDisplay::ShowCompletion()
 {
-    auto completed = DisplayPoll::completedRow(qry2, FLastSerial);
-    if (completed && !FLastSerial.isEmpty() && completed->PRESERIAL == FLastSerial) {
-        // Completed again after its call: claimed without a call. Until the
-        // claim works it holds back the others, as any row whose write fails.
-        if (!claimCompletion(*completed))
-            return std::nullopt;
-        completed = DisplayPoll::completedRow(qry2, FLastSerial);
-        if (completed && completed->PRESERIAL == FLastSerial)
-            return std::nullopt; // completed once more meanwhile: the next tick
+    // An unknown claim of an earlier day: its customer has gone.
+    m_unknownClaims.removeIf([this](const UnknownClaim &claim) { return claim.day != FToday; });
+    QStringList unknown;
+    for (const UnknownClaim &claim : std::as_const(m_unknownClaims))
+        unknown << claim.row.PRESERIAL;
+    const auto rows = DisplayPoll::completedRows(qry2, unknown);
+    if (!rows)
+        return; // the unknown claims wait for a look that works
+    completionsRead(*rows);
+
+    // What the unknown claims came to: a row that holds this display's
+    // write is owed its call (one per tick, the others wait); a row still
+    // '3' is claimed again below; any other belongs to another writer.
+    std::optional<UnknownClaim> owed;
+    QList<UnknownClaim> waiting;
+    for (const UnknownClaim &claim : std::as_const(m_unknownClaims)) {
+        const auto read =
+            std::find_if(rows->cbegin(), rows->cend(), [&claim](const DisplayPoll::CompletedRow &row) {
+                return row.PRESERIAL == claim.row.PRESERIAL;
+            });
+        if (read == rows->cend() || read->CFLAG != QLatin1String("0") || read->STATE_TIME != claim.written)
+            continue;
+        if (owed)
+            waiting << claim;
+        else
+            owed = claim;
     }
-    return completed;
+    m_unknownClaims = waiting;
+
+    const QSet<QString> repeats = claimRepeats(*rows);
+
+    if (owed) {
+        if (prepareCall(owed->row))
+            call(owed->row);
+        else
+            m_unknownClaims.prepend(*owed);
+        return;
+    }
+    for (const DisplayPoll::CompletedRow &row : *rows) {
+        if (row.CFLAG != QLatin1String("3") || repeats.contains(row.PRESERIAL))
+            continue;
+        if (!prepareCall(row))
+            return;
+        const QString time = MonitorTable::timeText(Clock::now());
+        switch (DisplayPoll::claimCompletion(qry1, row, time)) {
+        case MonitorTable::Claim::Claimed: call(row); return;
+        case MonitorTable::Claim::Failed: m_unknownClaims << UnknownClaim{row, time, FToday}; break;
+        case MonitorTable::Claim::NotChanged: break; // another display has it, or it changed meanwhile
+        }
+    }
 }
 
-bool CustomerDisplay::claimCompletion(const DisplayPoll::CompletedRow &row)
+QSet<QString> CustomerDisplay::claimRepeats(const QList<DisplayPoll::CompletedRow> &rows)
 {
-    if (!DisplayPoll::claimCompletion(qry1, row, MonitorTable::timeText(Clock::now())))
-        return false;
+    // The prescription called last, completed again: neither called twice
+    // in a row nor left to be called after a later completion. A repeat is
+    // known by its serial and the time read; one completed again once more
+    // (another time) after another call is a new completion.
+    QHash<QString, std::optional<QString>> repeats;
+    for (const DisplayPoll::CompletedRow &row : rows) {
+        if (row.CFLAG != QLatin1String("3"))
+            continue;
+        const auto known = m_repeats.constFind(row.PRESERIAL);
+        if (row.PRESERIAL == FLastSerial || (known != m_repeats.constEnd() && *known == row.STATE_TIME))
+            repeats.insert(row.PRESERIAL, row.STATE_TIME);
+    }
+    m_repeats = repeats;
+    QSet<QString> serials;
+    for (const DisplayPoll::CompletedRow &row : rows) {
+        if (row.CFLAG != QLatin1String("3") || !repeats.contains(row.PRESERIAL))
+            continue;
+        serials.insert(row.PRESERIAL);
+        // One that did not go through is tried again at the next tick, unless
+        // the next look finds it changed (a write that went through after
+        // all leaves no '3' row to find).
+        if (DisplayPoll::claimCompletion(qry1, row, MonitorTable::timeText(Clock::now()))
+            == MonitorTable::Claim::Claimed) {
+            m_claimed = true;
+            m_repeats.remove(row.PRESERIAL);
+        }
+    }
+    return serials;
+}
+
+void CustomerDisplay::call(const DisplayPoll::CompletedRow &row)
+{
     m_claimed = true;
     FLastSerial = row.PRESERIAL;
+    callCompletion(row);
+}
+
+bool CustomerDisplay::prepareCall(const DisplayPoll::CompletedRow &)
+{
     return true;
 }
+
+void CustomerDisplay::completionsRead(const QList<DisplayPoll::CompletedRow> &) { }
 
 void CustomerDisplay::savePosition()
 {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -43,9 +44,14 @@ struct TRect;
 //   the clock at every tick: on a new day the change test starts afresh.
 //   Every '3' row is called once, one per tick, the one completed first
 //   before the others, and only by the display whose claim (its '0' write
-//   of the row as read) changed it. The prescription called last, completed
-//   again, is claimed without a call. The next tick starts an interval
-//   after this one ended, so that slow ticks never follow one another;
+//   of the row as read) changed it. A claim that changes nothing or fails
+//   holds back no other: the tick goes on to the next '3' row, and the
+//   refused one is claimed again at every later tick. A claim whose
+//   statement failed may have reached the table all the same: the next
+//   looks read that row too and call it when it holds this display's
+//   write. The prescription called last, completed again, is claimed
+//   without a call. The next tick starts an interval after this one ended,
+//   so that slow ticks never follow one another;
 // - the database without login (DisplayDatabase), the announcer
 //   (VoiceAnnouncer), the names as shown (displayName);
 // - the drag handles: a press of any mouse button on a handle moves the
@@ -83,9 +89,20 @@ public:
     bool CheckStateChange();
     // The waiting list of FToday (its count and first rows).
     virtual void RefreshWaitingList() = 0;
-    // The look for a completion: one is shown and announced when this
-    // display's claim of it changed its row.
-    virtual void ShowCompletion() = 0;
+    // The look for a completion, one statement that reads every '3' row
+    // (and the rows of the claims whose outcome is unknown). First the
+    // prescription called last, completed again, is claimed without a call
+    // (its claim, also a failed one, holds back nothing). Then one
+    // completion is called: one whose unknown claim turned out to have
+    // changed its row ('0' with the time this display wrote), else the
+    // first '3' row, in the order of completion, whose claim changes it; a
+    // row whose claim changes nothing (another display has it) or fails is
+    // passed over, one claim statement each. Whatever prepareCall leaves
+    // for a later tick ends the look. LastStateTime keeps the change times
+    // read from the table only: the display's clock there would hide a
+    // change that another PC writes in the same second. The display's own
+    // write is then seen once as a change, one more reload.
+    void ShowCompletion();
 
     // Writes Left and Top to Setting.ini [FormSetting] under the form name
     // followed by "_L" and "_T".
@@ -127,20 +144,16 @@ protected:
     void announce(const QString &text);
     // A name as this window shows it (trimmed; masked unless FFullName).
     QString shownName(const QString &paname) const;
-    // The completion to claim next: the '3' row completed first, other than
-    // the prescription called last (DisplayPoll::completedRow). That one's
-    // '3' row, completed again after its call, is claimed first and not
-    // called, so that it is neither called twice in a row nor left to be
-    // called after a later completion; the look then goes on to the next.
-    std::optional<DisplayPoll::CompletedRow> nextCompletion();
-    // The claim of the row as read (its '0' write with the display's time):
-    // true when this write changed it, and FLastSerial then takes its
-    // PRESERIAL. A failed or idle write claims nothing; the row is looked at
-    // again at the next tick. LastStateTime keeps the change times read from
-    // the table only: the display's clock there would hide a change that
-    // another PC writes in the same second. The display's own write is then
-    // seen once as a change, one more reload.
-    bool claimCompletion(const DisplayPoll::CompletedRow &row);
+    // Before the claim of a completion (or the call of one whose unknown
+    // claim went through): what the call shows is read. False: the row is
+    // looked at again at the next tick, and the look ends here.
+    virtual bool prepareCall(const DisplayPoll::CompletedRow &row);
+    // The call of a claimed completion: shows and announces it. The row is
+    // the one prepareCall had.
+    virtual void callCompletion(const DisplayPoll::CompletedRow &row) = 0;
+    // The rows a look has read (its '3' rows and the rows of unknown
+    // claims), before any claim.
+    virtual void completionsRead(const QList<DisplayPoll::CompletedRow> &rows);
 
     // Makes a widget a drag handle (the form itself: its bare background).
     void addDragHandle(QWidget *handle);
@@ -167,7 +180,31 @@ private:
     bool m_inTick = false;
     // The poll is on: each tick starts the next one.
     bool m_polling = false;
+    // A claim whose statement failed (a time-out, a connection lost after
+    // it was sent): it may have reached the table with its answer lost.
+    // Kept until a look reads its row: '0' with the time written is this
+    // display's claim, and is called once; '3' is claimed again as any;
+    // anything else belongs to another writer. Forgotten on a new day.
+    struct UnknownClaim
+    {
+        DisplayPoll::CompletedRow row; // as read before the claim
+        QString written;               // the STATE_TIME the claim wrote
+        QString day;                   // FToday of the claim
+    };
+
+    // A completion called, or its call owed after an unknown claim.
+    void call(const DisplayPoll::CompletedRow &row);
+    // The '0' write without a call of the repeats among the rows read; gives
+    // their serials.
+    QSet<QString> claimRepeats(const QList<DisplayPoll::CompletedRow> &rows);
+
     bool m_claimed = false; // a row was claimed in this tick
+    QList<UnknownClaim> m_unknownClaims;
+    // The completions of the prescription called last read after its call
+    // (PRESERIAL, the STATE_TIME read) whose '0' write without a call has
+    // not gone through yet: they stay uncalled, also once a later
+    // completion has been called.
+    QHash<QString, std::optional<QString>> m_repeats;
     // When the waiting list was last read (or the poll started).
     QDateTime m_waitingListRead;
 };

@@ -84,22 +84,36 @@ QList<DisplayPoll::WaitingRow> DisplayPoll::waitingRows(AdoQuery *query, const Q
     return rows;
 }
 
-std::optional<DisplayPoll::CompletedRow> DisplayPoll::completedRow(AdoQuery *query, const QString &calledLast)
+std::optional<QList<DisplayPoll::CompletedRow>> DisplayPoll::completedRows(AdoQuery *query,
+                                                                           const QStringList &also)
 {
     if (!query)
         return std::nullopt;
-    query->bindValue(QStringLiteral("called_last"), calledLast.isNull() ? QStringLiteral("") : calledLast);
-    if (!QueryOpen(query,
-                   QStringLiteral(" SELECT TOP 1 PANAME, PRESERIAL, STATE_TIME FROM RT_PRES..CD_MONITOR "
-                                  " WHERE CFLAG = '3' "
-                                  " ORDER BY CASE WHEN PRESERIAL = :called_last THEN 0 ELSE 1 END, "
-                                  " STATE_TIME, PRESERIAL ")))
+    QStringList names;
+    for (int i = 0; i < also.size(); ++i) {
+        const QString name = QStringLiteral("serial%1").arg(i);
+        query->bindValue(name, also.at(i));
+        names << QLatin1Char(':') + name;
+    }
+    const QString bySerial = names.isEmpty()
+        ? QString()
+        : QStringLiteral(" OR PRESERIAL IN (%1) ").arg(names.join(QStringLiteral(", ")));
+    QueryOpen(query,
+              QStringLiteral(" SELECT PANAME, PRESERIAL, STATE_TIME, CFLAG FROM RT_PRES..CD_MONITOR "
+                             " WHERE CFLAG = '3' %1"
+                             " ORDER BY STATE_TIME, PRESERIAL ")
+                  .arg(bySerial));
+    if (failedOpen(query))
         return std::nullopt;
-    query->first();
-    const AdoField stateTime = query->fieldByName(QStringLiteral("STATE_TIME"));
-    return CompletedRow{query->fieldByName(QStringLiteral("PANAME")).asString(),
-                        query->fieldByName(QStringLiteral("PRESERIAL")).asString(),
-                        stateTime.isNull() ? std::nullopt : std::optional<QString>(stateTime.asString())};
+    QList<CompletedRow> rows;
+    for (query->first(); !query->eof(); query->next()) {
+        const AdoField stateTime = query->fieldByName(QStringLiteral("STATE_TIME"));
+        rows.append({query->fieldByName(QStringLiteral("PANAME")).asString(),
+                     query->fieldByName(QStringLiteral("PRESERIAL")).asString(),
+                     stateTime.isNull() ? std::nullopt : std::optional<QString>(stateTime.asString()),
+                     query->fieldByName(QStringLiteral("CFLAG")).asString()});
+    }
+    return rows;
 }
 
 bool DisplayPoll::failedOpen(const AdoQuery *query)
@@ -107,7 +121,8 @@ bool DisplayPoll::failedOpen(const AdoQuery *query)
     return !query || !query->isActive();
 }
 
-bool DisplayPoll::claimCompletion(AdoQuery *query, const CompletedRow &row, const QString &time)
+MonitorTable::Claim DisplayPoll::claimCompletion(AdoQuery *query, const CompletedRow &row,
+                                                 const QString &time)
 {
     return MonitorTable::claimCompletion(query, row.PRESERIAL, row.STATE_TIME, time);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/host/MonitorTable.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +31,7 @@ public:
         QString PANAME;
         QString PRESERIAL;
         std::optional<QString> STATE_TIME; // nullopt: NULL
+        QString CFLAG;                     // '3', or another state for a row read by its serial
     };
 
     // The clock: "M월 D일 (요일) 오전|오후 hh:mm" (month and day without leading
@@ -49,15 +53,14 @@ public:
     // The first `limit` waiting rows of today by PRESERIAL; empty on a
     // failure and without rows.
     static QList<WaitingRow> waitingRows(AdoQuery *query, const QString &today, int limit);
-    // The '3' row (of any date) to look at next: a row of `calledLast`, the
-    // prescription called last, before any other (it was completed again
-    // after its call and is to be claimed without a call), then the one
-    // completed first (the oldest STATE_TIME, then the lowest PRESERIAL).
-    // Nothing without a '3' row or on a failure (failedOpen tells which).
-    static std::optional<CompletedRow> completedRow(AdoQuery *query, const QString &calledLast);
+    // The completions to look at: every '3' row (of any date), the one
+    // completed first first (the oldest STATE_TIME, then the lowest
+    // PRESERIAL), and the rows of the serials in `also`, whatever their
+    // state. Nothing on a failure; an empty list without such rows.
+    static std::optional<QList<CompletedRow>> completedRows(AdoQuery *query, const QStringList &also = {});
     // The claim of a row as it was read (MonitorTable::claimCompletion):
-    // '0' with the display's time; true only when this write changed it.
-    static bool claimCompletion(AdoQuery *query, const CompletedRow &row, const QString &time);
+    // '0' with the display's time.
+    static MonitorTable::Claim claimCompletion(AdoQuery *query, const CompletedRow &row, const QString &time);
     // After a read that gave nothing: whether its statement failed (true)
     // or ran and returned no row (false).
     static bool failedOpen(const AdoQuery *query);

@@ -102,8 +102,9 @@ bool MonitorTable::setCompleted(AdoQuery *query, const QString &preserial)
     return setRowState(query, preserial, QStringLiteral("3"));
 }
 
-bool MonitorTable::claimCompletion(AdoQuery *query, const QString &preserial,
-                                   const std::optional<QString> &stateTime, const QString &time)
+MonitorTable::Claim MonitorTable::claimCompletion(AdoQuery *query, const QString &preserial,
+                                                  const std::optional<QString> &stateTime,
+                                                  const QString &time)
 {
     QVariantHash values{{QStringLiteral("state_time"), text(time)}, {QStringLiteral("preserial"), preserial}};
     QString sql = QStringLiteral(" UPDATE RT_PRES..CD_MONITOR SET STATE_TIME = :state_time, CFLAG = '0' "
@@ -114,7 +115,9 @@ bool MonitorTable::claimCompletion(AdoQuery *query, const QString &preserial,
     } else {
         sql += QStringLiteral(" AND STATE_TIME IS NULL ");
     }
-    return exec(query, sql, values) && query->rowsAffected() > 0;
+    if (!exec(query, sql, values))
+        return Claim::Failed;
+    return query->rowsAffected() > 0 ? Claim::Claimed : Claim::NotChanged;
 }
 
 bool MonitorTable::resetCompletions(AdoQuery *query, const QString &time)

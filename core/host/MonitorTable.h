@@ -47,14 +47,19 @@ public:
     // current time. Other '3' rows stay: prescriptions completed one right
     // after the other are each called by the displays, oldest first.
     static bool setCompleted(AdoQuery *query, const QString &preserial);
+    // What became of a display's claim.
+    enum class Claim {
+        Claimed,    // this write changed the row
+        NotChanged, // it ran and changed nothing: the row is another's or no longer as read
+        Failed,     // the statement failed: it may have reached the table all the same
+    };
     // A display program claims a '3' row it has read, before it calls the
     // customer: the row becomes '0' with the display's time, only while it is
     // still '3' with the STATE_TIME that was read (nullopt: a NULL time).
     // A row completed again meanwhile (another time), set to another state
-    // or claimed by another display first is left as it is. True only when
-    // this write changed the row; false also when the statement failed.
-    static bool claimCompletion(AdoQuery *query, const QString &preserial,
-                                const std::optional<QString> &stateTime, const QString &time);
+    // or claimed by another display first is left as it is.
+    static Claim claimCompletion(AdoQuery *query, const QString &preserial,
+                                 const std::optional<QString> &stateTime, const QString &time);
     // A display program's start: every '3' row of any date becomes '0' with
     // the given STATE_TIME (the display's LastStateTime, empty at its start).
     static bool resetCompletions(AdoQuery *query, const QString &time);

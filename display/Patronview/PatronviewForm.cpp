@@ -121,16 +121,12 @@ void PatronviewForm::RefreshWaitingList()
     showWaitingList(m_waitingCount, m_waitingNames, m_waitingStatuses);
 }
 
-void PatronviewForm::ShowCompletion()
+void PatronviewForm::callCompletion(const DisplayPoll::CompletedRow &row)
 {
-    const auto completed = nextCompletion();
-    // Called only by the display whose claim changed the row.
-    if (!completed || !claimCompletion(*completed))
-        return;
     if (!m_bigName->text().isEmpty())
         moveToCompletedList(m_bigName->text());
 
-    m_bigName->setText(shownName(completed->PANAME));
+    m_bigName->setText(shownName(row.PANAME));
     m_honorific->setText(kHonorific);
     m_message->setText(DisplayPoll::completionMessage());
     announce(VoiceAnnouncer::completionText(m_bigName->text(), m_honorific->text(), m_message->text()));

@@ -36,7 +36,6 @@ public:
     GridLabel *waitingStatus(int row) const { return m_waitingStatuses.value(row); }
 
     void RefreshWaitingList() override;
-    void ShowCompletion() override;
     // The pharmacy name's double-click: closes the window, which ends the
     // program.
     void wlbl18DblClick();
@@ -46,6 +45,9 @@ protected:
 
     void FirstActivate() override;
     QLabel *clockLabel() const override;
+    // Shows the completion in large type, the one before it going into the
+    // list of earlier ones, and announces it.
+    void callCompletion(const DisplayPoll::CompletedRow &row) override;
 
 private:
     GridLabel *addText(QWidget *parent, const PatronviewLayout::Text &design, bool statusFont = false);

@@ -8,6 +8,8 @@
 #include "display/Twinview/CustomerCard.h"
 #include "display/VoiceAnnouncer.h"
 
+#include <QSet>
+
 QPointer<Tfrm_SecondMain> frm_SecondMain;
 
 namespace {
@@ -142,31 +144,47 @@ void Tfrm_SecondMain::RefreshWaitingList()
     showWaitingList(wlbl25, m_waitingNames, m_waitingStatuses);
 }
 
-void Tfrm_SecondMain::ShowCompletion()
+bool Tfrm_SecondMain::prepareCall(const DisplayPoll::CompletedRow &row)
 {
-    const auto completed = nextCompletion();
-    if (!completed)
-        return;
+    // The card read before a claim that did not go through serves its next
+    // tries, as long as the row keeps the completion it was read for.
+    const auto kept = m_cards.constFind(row.PRESERIAL);
+    if (kept != m_cards.constEnd() && kept->stateTime == row.STATE_TIME)
+        return true;
+    m_cards.remove(row.PRESERIAL);
     // The card before the claim, so that a header that cannot be read yet
     // (its statement fails) keeps the row in state '3' for the next ticks,
     // until the last try.
-    const auto card = CustomerCard::read(qry2, completed->PRESERIAL);
+    const auto card = CustomerCard::read(qry2, row.PRESERIAL);
     if (!card && DisplayPoll::failedOpen(qry2)) {
-        if (completed->PRESERIAL != m_failedSerial) {
-            m_failedSerial = completed->PRESERIAL;
+        if (row.PRESERIAL != m_failedSerial) {
+            m_failedSerial = row.PRESERIAL;
             m_failedReads = 0;
         }
-        if (++m_failedReads < kCardTries)
-            return;
+        return ++m_failedReads >= kCardTries;
     }
-    // Called only by the display whose claim changed the row; a claim that
-    // fails reads the card again at the next tick.
-    if (!claimCompletion(*completed))
-        return;
+    m_cards.insert(row.PRESERIAL, {row.STATE_TIME, card});
+    return true;
+}
+
+void Tfrm_SecondMain::completionsRead(const QList<DisplayPoll::CompletedRow> &rows)
+{
+    // Only the cards of rows that may still be called are kept.
+    QSet<QString> serials;
+    for (const DisplayPoll::CompletedRow &row : rows)
+        serials.insert(row.PRESERIAL);
+    for (auto kept = m_cards.begin(); kept != m_cards.end();)
+        kept = serials.contains(kept.key()) ? std::next(kept) : m_cards.erase(kept);
+}
+
+void Tfrm_SecondMain::callCompletion(const DisplayPoll::CompletedRow &row)
+{
     m_failedSerial.clear();
     m_failedReads = 0;
-    // Without a header the customer is still called, by the monitor's name.
-    wlbl6->setText(shownName(card ? card->PANAME : completed->PANAME));
+    // Without a header (none, or none read at the last try) the customer is
+    // still called, by the monitor's name.
+    const std::optional<CustomerCard> card = m_cards.take(row.PRESERIAL).card;
+    wlbl6->setText(shownName(card ? card->PANAME : row.PANAME));
     wlbl7->setText(card ? card->birthLine : QString());
     wlbl8->setText(card ? card->totalCost : QString());
     wlbl9->setText(card ? card->claim : QString());

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "display/CustomerDisplay.h"
+#include "display/Twinview/CustomerCard.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -42,7 +44,6 @@ public:
     GridLabel *waitingStatus(int row) const { return m_waitingStatuses.value(row); }
 
     void RefreshWaitingList() override;
-    void ShowCompletion() override;
     // The pharmacy name's double-click: closes the window, which ends the
     // program.
     void wlbl18DblClick();
@@ -52,6 +53,12 @@ protected:
     QLabel *clockLabel() const override;
     // Maximised on the second monitor.
     void placeOnSecondMonitor(const QRect &monitor) override;
+    // Reads the customer card of the completion before its claim; false
+    // while its header statement fails, up to the last try.
+    bool prepareCall(const DisplayPoll::CompletedRow &row) override;
+    void completionsRead(const QList<DisplayPoll::CompletedRow> &rows) override;
+    // Shows the card read for it and announces the completion.
+    void callCompletion(const DisplayPoll::CompletedRow &row) override;
 
 private:
     void clearScreen();
@@ -71,6 +78,15 @@ private:
     // failed in a row.
     QString m_failedSerial;
     int m_failedReads = 0;
+    // The cards read before claims not yet gone through, by PRESERIAL, with
+    // the STATE_TIME of the completion they were read for; nothing: the
+    // prescription has no header row.
+    struct KeptCard
+    {
+        std::optional<QString> stateTime;
+        std::optional<CustomerCard> card;
+    };
+    QHash<QString, KeptCard> m_cards;
 };
 
 extern QPointer<Tfrm_SecondMain> frm_SecondMain;

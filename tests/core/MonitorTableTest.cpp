@@ -123,8 +123,9 @@ TEST_F(MonitorTableTest, TheWritersSetTheirStatesAndTimes)
 
     // A display calls with its own time, and at its start writes the empty
     // time (not NULL) on every '3' row.
-    EXPECT_TRUE(MonitorTable::claimCompletion(&query, QStringLiteral("20260315000002"),
-                                              QStringLiteral("09:31:00"), QStringLiteral("09:31:02")));
+    EXPECT_EQ(MonitorTable::claimCompletion(&query, QStringLiteral("20260315000002"),
+                                            QStringLiteral("09:31:00"), QStringLiteral("09:31:02")),
+              MonitorTable::Claim::Claimed);
     EXPECT_EQ(row("20260315000002"), "0 09:31:02");
     EXPECT_TRUE(MonitorTable::resetCompletions(&query, QString()));
     EXPECT_EQ(row("20260315000003"), "0 ");
@@ -177,13 +178,14 @@ TEST_F(MonitorTableTest, AClaimChangesOnlyTheCompletionAsItWasRead)
         ASSERT_TRUE(q.exec());
         EXPECT_EQ(MonitorTable::claimCompletion(&query, QStringLiteral("20260315000001"), c.read,
                                                 QStringLiteral("09:31:02")),
-                  c.claimed);
+                  c.claimed ? MonitorTable::Claim::Claimed : MonitorTable::Claim::NotChanged);
         EXPECT_EQ(row("20260315000001"), c.after);
     }
-    // A statement that fails claims nothing.
+    // A statement that fails claims nothing, and says that it failed.
     AdoQuery broken;
     broken.setConnectionString(QStringLiteral("Provider=SQLite;Data Folder=C:\\NO_SUCH_FOLDER"));
-    EXPECT_FALSE(MonitorTable::claimCompletion(&broken, QStringLiteral("20260315000003"),
-                                               QStringLiteral("09:15:00"), QStringLiteral("09:31:02")));
+    EXPECT_EQ(MonitorTable::claimCompletion(&broken, QStringLiteral("20260315000003"),
+                                            QStringLiteral("09:15:00"), QStringLiteral("09:31:02")),
+              MonitorTable::Claim::Failed);
     EXPECT_EQ(row("20260315000003"), "3 09:15:00");
 }

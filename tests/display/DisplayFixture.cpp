@@ -7,10 +7,12 @@
 #include "core/platform/SystemInfo.h"
 #include "display/CustomerDisplay.h"
 #include "standins/host/HostDrive.h"
+#include "support/LogCapture.h"
 #include "support/WindowMouse.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -88,6 +90,62 @@ void DisplayFixture::refuseCalls(bool on)
         " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     exec(on ? QStringLiteral("INSERT INTO RT_PRES.REFUSE_CALLS VALUES (1)")
             : QStringLiteral("DELETE FROM RT_PRES.REFUSE_CALLS"));
+}
+
+void DisplayFixture::refuseCallOf(const QString &serial, Refusal refusal)
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RT_PRES.REFUSE_ROWS (PRESERIAL TEXT, HOW TEXT)"));
+    for (const char *how : {"ABORT", "IGNORE"}) {
+        const QString text = QString::fromLatin1(how);
+        exec(QStringLiteral(
+                 "CREATE TRIGGER IF NOT EXISTS RT_PRES.refuse_rows_%1 BEFORE UPDATE OF CFLAG ON CD_MONITOR"
+                 " WHEN OLD.CFLAG = '3' AND NEW.CFLAG = '0'"
+                 " AND EXISTS (SELECT 1 FROM REFUSE_ROWS WHERE PRESERIAL = OLD.PRESERIAL AND HOW = '%1')"
+                 " BEGIN SELECT RAISE(%2); END")
+                 .arg(text, text == QLatin1String("ABORT") ? QStringLiteral("ABORT, 'refused'") : text));
+    }
+    exec(QStringLiteral("DELETE FROM RT_PRES.REFUSE_ROWS WHERE PRESERIAL = ?"), {serial});
+    if (refusal != Refusal::None)
+        exec(QStringLiteral("INSERT INTO RT_PRES.REFUSE_ROWS VALUES (?, ?)"),
+             {serial, refusal == Refusal::Error ? QStringLiteral("ABORT") : QStringLiteral("IGNORE")});
+}
+
+void DisplayFixture::loseAnswerOf(const QString &serial)
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RT_PRES.LOSE_ANSWER (PRESERIAL TEXT)"));
+    // RAISE(FAIL) ends the statement with an error and keeps its changes,
+    // here the row's write and the trigger's own delete: once only.
+    exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS RT_PRES.lose_answer AFTER UPDATE OF CFLAG ON CD_MONITOR"
+                        " WHEN OLD.CFLAG = '3' AND NEW.CFLAG = '0'"
+                        " AND EXISTS (SELECT 1 FROM LOSE_ANSWER WHERE PRESERIAL = OLD.PRESERIAL)"
+                        " BEGIN DELETE FROM LOSE_ANSWER WHERE PRESERIAL = OLD.PRESERIAL;"
+                        " SELECT RAISE(FAIL, 'the connection was lost'); END"));
+    exec(QStringLiteral("INSERT INTO RT_PRES.LOSE_ANSWER VALUES (?)"), {serial});
+}
+
+QStringList DisplayFixture::statementsOf(const std::function<void()> &action)
+{
+    QStringList statements;
+    {
+        LogCapture log;
+        action();
+        for (const QString &line : log.lines()) {
+            static const QRegularExpression runs(QStringLiteral("query (\\w+) runs (.*)$"));
+            const QRegularExpressionMatch match = runs.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString sql = match.captured(2);
+            const QString kind = sql.contains(QLatin1String("STATE_TIME >")) ? QStringLiteral("change test")
+                : sql.contains(QLatin1String("COUNT(*)"))                    ? QStringLiteral("waiting count")
+                : sql.contains(QLatin1String("CFLAG IN ('1','2')"))          ? QStringLiteral("waiting rows")
+                : sql.contains(QLatin1String("PS_MAIN"))                     ? QStringLiteral("card")
+                : sql.contains(QLatin1String("UPDATE"))                      ? QStringLiteral("claim")
+                : sql.contains(QLatin1String("CFLAG = '3'"))                 ? QStringLiteral("look")
+                                                                             : sql.simplified();
+            statements << match.captured(1) + QLatin1Char(' ') + kind;
+        }
+    }
+    return statements;
 }
 
 QString DisplayFixture::row(const QString &serial)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class CustomerDisplay;
 
 // The customer displays' tests: a host drive with a day of the monitor table (15 March 2026), the
@@ -37,6 +39,20 @@ protected:
     // trigger raises an error), as a database that fails the display's
     // claim.
     void refuseCalls(bool on);
+    // How the database refuses the '0' write of one '3' row.
+    enum class Refusal {
+        None,
+        Error,     // the statement fails (a trigger raises an error)
+        Unchanged, // the statement runs and changes nothing (a trigger skips the row)
+    };
+    void refuseCallOf(const QString &serial, Refusal refusal);
+    // The next '0' write of the '3' row goes through but its statement
+    // reports a failure, as a claim whose answer was lost (a trigger after
+    // the write raises an error that keeps what the statement did).
+    void loseAnswerOf(const QString &serial);
+    // The statements the action runs on the display's query components, in
+    // order, each as "qry1 change test", "qry2 look", ...
+    QStringList statementsOf(const std::function<void()> &action);
     // "CFLAG STATE_TIME" of a row.
     QString row(const QString &serial);
     // A tick of the window with the clock at the time of the day.

@@ -519,6 +519,237 @@ TEST_F(PatronviewTest, ACompletionIsCalledOnlyOnceItsDoneWriteWorks)
                            QStringLiteral("이두리 님, 조제가 완료되었습니다")}));
 }
 
+// A claim the database refuses (its statement fails, or it runs and changes
+// nothing) holds back no other completion: the tick goes on to the next
+// '3' row, and the refused one is claimed again at every later tick and
+// called once when its write works.
+TEST_F(PatronviewTest, ARefusedClaimHoldsBackNoOtherCompletion)
+{
+    const QString first = QStringLiteral("20260315000001");
+    for (const Refusal refusal : {Refusal::Error, Refusal::Unchanged}) {
+        SCOPED_TRACE(refusal == Refusal::Error ? "an error" : "nothing changed");
+        const qsizetype before = announcements().size();
+        receivedAgain(first, QStringLiteral("20260315000002"));
+        exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1' WHERE PRESERIAL = '20260315000003'"));
+        ASSERT_TRUE(open(1));
+        tick(QTime(10, 0, 0));
+        refuseCallOf(first, refusal);
+        complete(first, QStringLiteral("10:00:01"));
+        complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:02"));
+        complete(QStringLiteral("20260315000003"), QStringLiteral("10:00:03"));
+
+        tick(QTime(10, 0, 4));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+        ASSERT_TRUE(waitForAnnouncements(int(before) + 1));
+        tick(QTime(10, 0, 6));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("박세나"));
+        ASSERT_TRUE(waitForAnnouncements(int(before) + 2));
+        tick(QTime(10, 0, 8));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("박세나"));
+        EXPECT_EQ(row(first), QStringLiteral("3 10:00:01"));
+
+        refuseCallOf(first, Refusal::None);
+        tick(QTime(10, 0, 10));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+        EXPECT_EQ(row(first), QStringLiteral("0 10:00:10"));
+        ASSERT_TRUE(waitForAnnouncements(int(before) + 3));
+        tick(QTime(10, 0, 12));
+        tick(QTime(10, 0, 14));
+        EXPECT_EQ(completedRows(),
+                  (QStringList{QStringLiteral("이두리 (완료)"), QStringLiteral("박세나 (완료)")}));
+        QTest::qWait(300);
+        EXPECT_EQ(announcements().mid(before),
+                  (QStringList{QStringLiteral("이두리 님, 조제가 완료되었습니다"),
+                               QStringLiteral("박세나 님, 조제가 완료되었습니다"),
+                               QStringLiteral("김하나 님, 조제가 완료되었습니다")}));
+        delete form.data();
+    }
+}
+
+// The prescription called last, completed again, whose '0' write without a
+// call the database refuses: a later completion is called all the same, and
+// the repeat is written done uncalled once its write works.
+TEST_F(PatronviewTest, ARefusedSilentClaimHoldsBackNoLaterCompletion)
+{
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    for (const Refusal refusal : {Refusal::Error, Refusal::Unchanged}) {
+        SCOPED_TRACE(refusal == Refusal::Error ? "an error" : "nothing changed");
+        const qsizetype before = announcements().size();
+        receivedAgain(first, second);
+        ASSERT_TRUE(open(1));
+        tick(QTime(10, 0, 0));
+        complete(first, QStringLiteral("10:00:01"));
+        tick(QTime(10, 0, 2));
+        ASSERT_EQ(form->bigName()->text(), QStringLiteral("김하나"));
+        ASSERT_TRUE(waitForAnnouncements(int(before) + 1));
+
+        refuseCallOf(first, refusal);
+        complete(first, QStringLiteral("10:00:03"));
+        complete(second, QStringLiteral("10:00:04"));
+        tick(QTime(10, 0, 6));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+        EXPECT_EQ(row(second), QStringLiteral("0 10:00:06"));
+        ASSERT_TRUE(waitForAnnouncements(int(before) + 2));
+        tick(QTime(10, 0, 8));
+        EXPECT_EQ(row(first), QStringLiteral("3 10:00:03"));
+
+        refuseCallOf(first, Refusal::None);
+        tick(QTime(10, 0, 10));
+        EXPECT_EQ(row(first), QStringLiteral("0 10:00:10"));
+        tick(QTime(10, 0, 12));
+        EXPECT_EQ(form->bigName()->text(), QStringLiteral("이두리"));
+        EXPECT_EQ(completedRows(), QStringList{QStringLiteral("김하나 (완료)")});
+        QTest::qWait(300);
+        EXPECT_EQ(announcements().mid(before),
+                  (QStringList{QStringLiteral("김하나 님, 조제가 완료되었습니다"),
+                               QStringLiteral("이두리 님, 조제가 완료되었습니다")}));
+        delete form.data();
+    }
+}
+
+// A claim whose statement failed after it had reached the table (its answer
+// lost) is not lost: the next look reads its row and calls it once when it
+// holds the display's write, claims it again while it is '3', and forgets it
+// when another writer changed it or on a new day.
+TEST_F(PatronviewTest, AClaimWhoseAnswerWasLostIsCalledOnceAtALaterTick)
+{
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    struct Case
+    {
+        const char *what;
+        bool otherBehind; // a later completion waits behind it
+        std::function<void()> meanwhile;
+        bool nextDay; // the next tick is after midnight
+        QStringList called;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"a completion behind it",
+         true,
+         {},
+         false,
+         {QStringLiteral("이두리"), QStringLiteral("김하나")},
+         "0 23:59:54"},
+        {"alone", false, {}, false, {QStringLiteral("김하나")}, "0 23:59:54"},
+        {"another display wrote it meanwhile",
+         false,
+         [&] {
+             exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET STATE_TIME = '23:59:55' WHERE PRESERIAL = ?"),
+                  {first});
+         },
+         false,
+         {},
+         "0 23:59:55"},
+        {"completed again meanwhile",
+         false,
+         [&] { complete(first, QStringLiteral("23:59:55")); },
+         false,
+         {QStringLiteral("김하나")},
+         "0 23:59:56"},
+        {"a new day began", false, {}, true, {}, "0 23:59:54"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = announcements().size();
+        receivedAgain(first, second);
+        ASSERT_TRUE(open(1));
+        tick(QTime(23, 59, 50));
+        loseAnswerOf(first);
+        complete(first, QStringLiteral("23:59:51"));
+        if (c.otherBehind)
+            complete(second, QStringLiteral("23:59:52"));
+        tick(QTime(23, 59, 54));
+        EXPECT_EQ(row(first), QStringLiteral("0 23:59:54"));
+        EXPECT_EQ(form->bigName()->text(), c.otherBehind ? QStringLiteral("이두리") : QString());
+        if (c.meanwhile)
+            c.meanwhile();
+
+        QDateTime at(QDate(2026, 3, 15), QTime(23, 59, 56));
+        if (c.nextDay)
+            at = QDateTime(QDate(2026, 3, 16), QTime(0, 0, 0));
+        for (int n = 0; n < 3; ++n) {
+            tick(at.time(), at.date());
+            at = at.addSecs(2);
+        }
+        EXPECT_EQ(row(first), QString::fromLatin1(c.after));
+        EXPECT_EQ(form->bigName()->text(), c.called.value(c.called.size() - 1));
+        QStringList expected;
+        for (const QString &name : c.called)
+            expected << name + QStringLiteral(" 님, 조제가 완료되었습니다");
+        if (!expected.isEmpty()) {
+            ASSERT_TRUE(waitForAnnouncements(int(before + expected.size())));
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(announcements().mid(before), expected);
+        delete form.data();
+    }
+}
+
+// A tick without a refusal runs the statements it ran before claims could
+// be passed over: the change test and the look at every tick, the waiting
+// list after a change or a call, one claim for a call.
+TEST_F(PatronviewTest, ATickWithoutARefusalRunsItsUsualStatements)
+{
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    const QString change = QStringLiteral("qry1 change test");
+    const QString count = QStringLiteral("qry1 waiting count");
+    const QString list = QStringLiteral("qry1 waiting rows");
+    const QString look = QStringLiteral("qry2 look");
+    const QString claim = QStringLiteral("qry1 claim");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before; // after the first tick, at 10:00:00
+        QStringList statements;       // of the tick at 10:00:06
+    };
+    const Case cases[] = {
+        {"nothing new", [] {}, {change, look}},
+        {"a new waiting customer",
+         [&] {
+             monitor(serial(401), QStringLiteral("신규"), QStringLiteral("1"), QStringLiteral("10:00:05"));
+         },
+         {change, count, list, look}},
+        {"a completion",
+         [&] { complete(first, QStringLiteral("10:00:05")); },
+         {change, count, list, look, claim}},
+        // One claim more for the refused one, which is not called.
+        {"a completion behind a refused one",
+         [&] {
+             refuseCallOf(second, Refusal::Error);
+             complete(second, QStringLiteral("10:00:01"));
+             tick(QTime(10, 0, 2));
+             complete(first, QStringLiteral("10:00:05"));
+         },
+         {change, count, list, look, claim, claim}},
+        // The change test does not see it; the list follows the call.
+        {"a completion stamped by a clock behind",
+         [&] { complete(first, QStringLiteral("09:00:00")); },
+         {change, look, claim, count, list}},
+        {"the one called last completed again and another after it",
+         [&] {
+             complete(second, QStringLiteral("10:00:01"));
+             tick(QTime(10, 0, 2));
+             complete(second, QStringLiteral("10:00:04"));
+             complete(first, QStringLiteral("10:00:05"));
+         },
+         {change, count, list, look, claim, claim}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        refuseCallOf(second, Refusal::None);
+        receivedAgain(first, second);
+        exec(QStringLiteral("DELETE FROM RT_PRES.CD_MONITOR WHERE PRESERIAL = ?"), {serial(401)});
+        ASSERT_TRUE(open(1));
+        tick(QTime(10, 0, 0));
+        c.before();
+        EXPECT_EQ(statementsOf([this] { tick(QTime(10, 0, 6)); }), c.statements);
+        delete form.data();
+    }
+}
+
 // Every tick looks for a completion, whatever the writers' clocks say: the
 // change test, which compares their times, does not hide one.
 TEST_F(PatronviewTest, ACompletionIsCalledAtTheNextTickWhateverItsTime)
@@ -554,6 +785,7 @@ TEST_F(PatronviewTest, ACompletionIsCalledAtTheNextTickWhateverItsTime)
     int announced = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        refuseCallOf(second, Refusal::None);
         receivedAgain(first, second);
         exec(QStringLiteral("DELETE FROM RT_PRES.CD_MONITOR WHERE PRESERIAL = ?"), {serial(401)});
         ASSERT_TRUE(open(1));

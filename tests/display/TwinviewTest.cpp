@@ -284,6 +284,158 @@ TEST_F(TwinviewTest, ACompletionIsCalledOnlyOnceItsDoneWriteWorks)
     EXPECT_EQ(announcements(), QStringList{QStringLiteral("김하나 님, ") + kDone});
 }
 
+// A claim the database refuses holds back no other completion: the next
+// ones are called with their cards, and the refused one is called once, with
+// the card read before its first claim, when its write works.
+TEST_F(TwinviewTest, ARefusedClaimHoldsBackNoOtherCompletion)
+{
+    const QString first = QStringLiteral("20260315000001");
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    refuseCallOf(first, Refusal::Error);
+    complete(first, QStringLiteral("10:00:01"));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:02"));
+    complete(QStringLiteral("20260315000003"), QStringLiteral("10:00:03"));
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(
+        card(),
+        (QStringList{QStringLiteral("이두리"), QStringLiteral("92년생 (여)"), QStringLiteral("1,234,567"),
+                     QStringLiteral("0"), QStringLiteral("1,234,567"), kDone}));
+    ASSERT_TRUE(waitForAnnouncements(1));
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(card(), (QStringList{QStringLiteral("박세나"), {}, {}, {}, {}, kDone}));
+    ASSERT_TRUE(waitForAnnouncements(2));
+    tick(QTime(10, 0, 8));
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("박세나"));
+    EXPECT_EQ(row(first), QStringLiteral("3 10:00:01"));
+
+    refuseCallOf(first, Refusal::None);
+    tick(QTime(10, 0, 10));
+    EXPECT_EQ(card(),
+              (QStringList{QStringLiteral("김하나"), QStringLiteral("85년생 (남)"), QStringLiteral("13,500"),
+                           QStringLiteral("8,800"), QStringLiteral("4,700"), kDone}));
+    EXPECT_EQ(row(first), QStringLiteral("0 10:00:10"));
+    ASSERT_TRUE(waitForAnnouncements(3));
+    tick(QTime(10, 0, 12));
+    tick(QTime(10, 0, 14));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements(),
+              (QStringList{QStringLiteral("이두리 님, ") + kDone, QStringLiteral("박세나 님, ") + kDone,
+                           QStringLiteral("김하나 님, ") + kDone}));
+}
+
+// The prescription called last, completed again, whose '0' write without a
+// call is refused: a later completion is called all the same, and the
+// repeat is written done uncalled once its write works.
+TEST_F(TwinviewTest, ARefusedSilentClaimHoldsBackNoLaterCompletion)
+{
+    const QString first = QStringLiteral("20260315000001");
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    complete(first, QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    ASSERT_EQ(form->cardName()->text(), QStringLiteral("김하나"));
+    ASSERT_TRUE(waitForAnnouncements(1));
+
+    refuseCallOf(first, Refusal::Unchanged);
+    complete(first, QStringLiteral("10:00:03"));
+    complete(QStringLiteral("20260315000002"), QStringLiteral("10:00:04"));
+    tick(QTime(10, 0, 6));
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("이두리"));
+    ASSERT_TRUE(waitForAnnouncements(2));
+    tick(QTime(10, 0, 8));
+    EXPECT_EQ(row(first), QStringLiteral("3 10:00:03"));
+    refuseCallOf(first, Refusal::None);
+    tick(QTime(10, 0, 10));
+    EXPECT_EQ(row(first), QStringLiteral("0 10:00:10"));
+    tick(QTime(10, 0, 12));
+    EXPECT_EQ(form->cardName()->text(), QStringLiteral("이두리"));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements(),
+              (QStringList{QStringLiteral("김하나 님, ") + kDone, QStringLiteral("이두리 님, ") + kDone}));
+}
+
+// A claim whose answer was lost after it had reached the table: the
+// completion is called once at the next tick, with the card read before the
+// claim.
+TEST_F(TwinviewTest, AClaimWhoseAnswerWasLostIsCalledOnceAtALaterTick)
+{
+    const QString first = QStringLiteral("20260315000001");
+    ASSERT_TRUE(open());
+    tick(QTime(10, 0, 0));
+    loseAnswerOf(first);
+    complete(first, QStringLiteral("10:00:01"));
+    tick(QTime(10, 0, 2));
+    EXPECT_EQ(row(first), QStringLiteral("0 10:00:02"));
+    EXPECT_TRUE(form->cardName()->text().isEmpty());
+    tick(QTime(10, 0, 4));
+    EXPECT_EQ(card(),
+              (QStringList{QStringLiteral("김하나"), QStringLiteral("85년생 (남)"), QStringLiteral("13,500"),
+                           QStringLiteral("8,800"), QStringLiteral("4,700"), kDone}));
+    ASSERT_TRUE(waitForAnnouncements(1));
+    tick(QTime(10, 0, 6));
+    tick(QTime(10, 0, 8));
+    QTest::qWait(300);
+    EXPECT_EQ(announcements(), QStringList{QStringLiteral("김하나 님, ") + kDone});
+}
+
+// A tick without a refusal runs the statements it ran before claims could
+// be passed over, the header read before the claim; a refused claim adds its
+// own claim statement only, its card read once before its first claim.
+TEST_F(TwinviewTest, ATickWithoutARefusalRunsItsUsualStatements)
+{
+    const QString first = QStringLiteral("20260315000001");
+    const QString second = QStringLiteral("20260315000002");
+    const QString change = QStringLiteral("qry1 change test");
+    const QString count = QStringLiteral("qry1 waiting count");
+    const QString list = QStringLiteral("qry1 waiting rows");
+    const QString look = QStringLiteral("qry2 look");
+    const QString cardRead = QStringLiteral("qry2 card");
+    const QString claim = QStringLiteral("qry1 claim");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before; // after the first tick, at 10:00:00
+        QStringList statements;       // of the tick at 10:00:06
+    };
+    const Case cases[] = {
+        {"nothing new", [] {}, {change, look}},
+        {"a completion",
+         [&] { complete(first, QStringLiteral("10:00:05")); },
+         {change, count, list, look, cardRead, claim}},
+        {"a completion behind a refused one",
+         [&] {
+             refuseCallOf(second, Refusal::Error);
+             complete(second, QStringLiteral("10:00:01"));
+             tick(QTime(10, 0, 2));
+             complete(first, QStringLiteral("10:00:05"));
+         },
+         {change, count, list, look, claim, cardRead, claim}},
+        {"the one called last completed again and another after it",
+         [&] {
+             complete(second, QStringLiteral("10:00:01"));
+             tick(QTime(10, 0, 2));
+             complete(second, QStringLiteral("10:00:04"));
+             complete(first, QStringLiteral("10:00:05"));
+         },
+         {change, count, list, look, claim, cardRead, claim}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        refuseCallOf(second, Refusal::None);
+        exec(QStringLiteral("UPDATE RT_PRES.CD_MONITOR SET CFLAG = '1', STATE_TIME = '09:10:00'"
+                            " WHERE PRESERIAL IN (?, ?)"),
+             {first, second});
+        // Each case in a new process.
+        MonitorTable::setLastStateTime(QString(), QString());
+        ASSERT_TRUE(open());
+        tick(QTime(10, 0, 0));
+        c.before();
+        EXPECT_EQ(statementsOf([this] { tick(QTime(10, 0, 6)); }), c.statements);
+        delete form.data();
+    }
+}
+
 // Patronview in the waiting room and Twinview at a counter on one database:
 // one display's tick runs while the other has read the completion and not
 // yet claimed it. The one whose claim changed the row calls it, the other

@@ -159,7 +159,7 @@ TEST_F(SqlServerPathTest, AClaimReadsTheRowsTheServerReportsChanged)
         EXPECT_FALSE(MonitorTable::stateChanged(&claim, QStringLiteral("20260315")));
         EXPECT_EQ(MonitorTable::claimCompletion(&claim, QStringLiteral("20260315000001"),
                                                 QStringLiteral("10:00:01"), QStringLiteral("10:00:02")),
-                  rows == 1);
+                  rows == 1 ? MonitorTable::Claim::Claimed : MonitorTable::Claim::NotChanged);
         EXPECT_TRUE(claim.lastError().isEmpty()) << claim.lastError().toStdString();
         EXPECT_EQ(claim.rowsAffected(), std::max(rows, 0));
         AdoQuery plain;
