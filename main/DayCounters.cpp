@@ -2,12 +2,14 @@
 
 #include "core/Unit_Const.h"
 #include "core/db/AdoConnection.h"
+#include "core/db/AdoField.h"
 #include "core/db/AdoQuery.h"
 #include "core/db/QueryRoutines.h"
 #include "core/host/HttpClient.h"
 #include "core/host/SiteSetting.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -27,15 +29,33 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 }
 
-double counter(const AdoQuery &query, const char *name)
+// The counters as the load batch reads them: one value per name. The batch
+// gives one row per stored row (more than one for a name that two first
+// stores created at once); rows are taken in the order the server returns
+// them, and a later row of a name overrides an earlier one, as the pharmacy
+// options are read. A name without a row reads as the empty text and 0.
+class StoredCounters
 {
-    return query.fieldByName(QLatin1String(name)).asFloat();
-}
+public:
+    explicit StoredCounters(AdoQuery &query)
+    {
+        for (query.first(); !query.eof(); query.next())
+            m_values.insert(query.fieldByName(QStringLiteral("OP_NAME")).asString(),
+                            query.fieldByName(QStringLiteral("OP_RESULT")));
+    }
+    QString useDate() const { return m_values.value(kUseDate).asString(); }
+    double counter(const char *name) const { return m_values.value(QLatin1String(name)).asFloat(); }
 
-QString optionSelect(const QString &name)
+private:
+    QHash<QString, AdoField> m_values;
+};
+
+// The rows of one counter, each under the counter's own name (the rows that
+// the update of that name writes).
+QString counterRows(const QString &name)
 {
-    return QStringLiteral("(SELECT OP_RESULT FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = %1) AS %2")
-        .arg(QuotedStr(name), name);
+    return QStringLiteral("SELECT %1 AS OP_NAME, OP_RESULT FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = %1")
+        .arg(QuotedStr(name));
 }
 
 } // namespace
@@ -55,17 +75,17 @@ QString CounterText(double value)
 QString DayCounterLoadSql()
 {
     QStringList stored;
-    QStringList fresh{QStringLiteral("REPLACE(LEFT(CONVERT(VARCHAR,GETDATE(),126),10),'-','') AS ChartUseDate")};
-    for (const QString &name : DayCounterNames()) {
-        stored << optionSelect(name);
-        if (name != kUseDate)
-            fresh << QStringLiteral("'0' AS %1").arg(name);
-    }
+    for (const QString &name : DayCounterNames())
+        stored << counterRows(name);
+    const QString fresh =
+        QStringLiteral("SELECT %1 AS OP_NAME, "
+                       "REPLACE(LEFT(CONVERT(VARCHAR,GETDATE(),126),10),'-','') AS OP_RESULT")
+            .arg(QuotedStr(kUseDate));
     return QStringLiteral(" IF EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = %1)"
-                          " SELECT %2"
+                          " %2"
                           " ELSE"
-                          " SELECT %3")
-        .arg(QuotedStr(kUseDate), stored.join(QStringLiteral(", ")), fresh.join(QStringLiteral(", ")));
+                          " %3")
+        .arg(QuotedStr(kUseDate), stored.join(QStringLiteral(" UNION ALL ")), fresh);
 }
 
 QString DayCounterInsertSql()
@@ -73,7 +93,8 @@ QString DayCounterInsertSql()
     QString sql;
     for (const QString &name : DayCounterNames()) {
         const QString initial = name == kUseDate ? QString() : QStringLiteral("0");
-        sql += QStringLiteral(" IF NOT EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WHERE OP_NAME =%1)"
+        sql += QStringLiteral(" IF NOT EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WITH (UPDLOCK, HOLDLOCK)"
+                              " WHERE OP_NAME =%1)"
                               " INSERT INTO RT_BASE..PHARM_OPTION (OP_NAME, OP_RESULT) VALUES (%1, %2)")
                    .arg(QuotedStr(name), QuotedStr(initial));
     }
@@ -103,13 +124,16 @@ bool LoadDayCounters(AdoQuery *Query)
             << "the day's counters could not be read; the day counts from zero and the stored "
                "counters are read again before anything is stored over them:"
             << Query->lastError();
-    if (read && Query->fieldByName(kUseDate).asString() == date) {
-        TReportRecord.ChartUseDate = date;
-        TReportRecord.ChartCashCnt = counter(*Query, "ChartCashCnt");
-        TReportRecord.ChartCashAmt = counter(*Query, "ChartCashAmt");
-        TReportRecord.ChartCardCnt = counter(*Query, "ChartCardCnt");
-        TReportRecord.ChartCardAmt = counter(*Query, "ChartCardAmt");
-        return true;
+    if (read) {
+        const StoredCounters stored(*Query);
+        if (stored.useDate() == date) {
+            TReportRecord.ChartUseDate = date;
+            TReportRecord.ChartCashCnt = stored.counter("ChartCashCnt");
+            TReportRecord.ChartCashAmt = stored.counter("ChartCashAmt");
+            TReportRecord.ChartCardCnt = stored.counter("ChartCardCnt");
+            TReportRecord.ChartCardAmt = stored.counter("ChartCardAmt");
+            return true;
+        }
     }
     TReportRecord = TReportRecordRecord();
     TReportRecord.ChartUseDate = date;
@@ -141,11 +165,12 @@ bool StoreDayCounters(AdoQuery *Query)
             return fail("the day's counters are not stored: the stored counters could not be read again, and "
                         "nothing is stored over counters that were not read;",
                         query.lastError());
-        if (query.fieldByName(kUseDate).asString() == TReportRecord.ChartUseDate) {
-            TReportRecord.ChartCashCnt += counter(query, "ChartCashCnt");
-            TReportRecord.ChartCashAmt += counter(query, "ChartCashAmt");
-            TReportRecord.ChartCardCnt += counter(query, "ChartCardCnt");
-            TReportRecord.ChartCardAmt += counter(query, "ChartCardAmt");
+        const StoredCounters stored(query);
+        if (stored.useDate() == TReportRecord.ChartUseDate) {
+            TReportRecord.ChartCashCnt += stored.counter("ChartCashCnt");
+            TReportRecord.ChartCashAmt += stored.counter("ChartCashAmt");
+            TReportRecord.ChartCardCnt += stored.counter("ChartCardCnt");
+            TReportRecord.ChartCardAmt += stored.counter("ChartCardAmt");
         }
     }
     if (!QueryExec(&query, DayCounterInsertSql()))

@@ -14,12 +14,18 @@ class HttpClient;
 // The five OP_NAMEs, in the order the counters are stored.
 const QStringList &DayCounterNames();
 
-// The batch that reads the five rows as one row, or the server's date with
-// zero counters when there is no "ChartUseDate" row.
+// The batch that reads the five counters' rows (columns OP_NAME, the
+// counter's name, and OP_RESULT; a name that more than one row carries gives
+// each of them, and the later one counts), or the server's date as the one
+// "ChartUseDate" row when there is none.
 QString DayCounterLoadSql();
-// The batch that creates each missing row with its initial value.
+// The batch that creates each missing row with its initial value. On SQL
+// Server its reads take an update lock kept to the end of the store's
+// transaction, so that two PCs storing at once create each row once (the
+// second waits and then finds the rows).
 QString DayCounterInsertSql();
-// The batch that writes the record's values into the five rows.
+// The batch that writes the record's values into the five names' rows,
+// every row of a name.
 QString DayCounterUpdateSql();
 
 // Loads TReportRecord with Query: the stored counters when they are of

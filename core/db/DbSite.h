@@ -52,7 +52,11 @@ public:
     static QString odbcOptions();
     static void setOdbcOptions(const QString &options);
 
-    // How long a statement waits for another process's write lock.
+    // How long a statement of the embedded engine waits in all for another
+    // process's write lock before it fails. The writers beside a counter PC
+    // (the displays' claims, the payment module's approval rows) hold their
+    // lock for milliseconds; a writer that holds it longer makes a write of
+    // the program fail after this time rather than keep the bar frozen.
     static constexpr int busyTimeoutMs = 5000;
     // How long a SQL Server login may take.
     static constexpr int loginTimeoutSeconds = 15;

@@ -61,25 +61,43 @@ bool isLostFiles(sqlite3 *db, int rc)
     return false;
 }
 
-// Waits between tries of a statement that met SQLITE_BUSY; false once the
-// time for tries is over.
-class BusyRetry
+// The time one statement may wait for another connection's lock: the
+// engine's own wait (the busy timeout) and the tries again after SQLITE_BUSY
+// share DbSite::busyTimeoutMs from the statement's first try on. The engine
+// returns SQLITE_BUSY at once, without its own wait, where waiting cannot
+// help that try (a write that began on a snapshot another connection has
+// since changed): the next try can then go through.
+class BusyWait
 {
 public:
+    explicit BusyWait(sqlite3 *db) : m_db(db) { m_timer.start(); }
+    ~BusyWait()
+    {
+        if (m_shortened)
+            sqlite3_busy_timeout(m_db, DbSite::busyTimeoutMs);
+    }
+    BusyWait(const BusyWait &) = delete;
+    BusyWait &operator=(const BusyWait &) = delete;
+
+    // Pauses before the next try and leaves the engine's wait in it only the
+    // time that is left; false once the statement's time is over.
     bool pauseAgain()
     {
-        if (!m_timer.isValid())
-            m_timer.start();
-        if (m_timer.elapsed() >= DbSite::busyTimeoutMs)
+        const qint64 left = DbSite::busyTimeoutMs - m_timer.elapsed() - qint64(m_pauseMs);
+        if (left <= 0)
             return false;
         QThread::msleep(m_pauseMs);
         m_pauseMs = qMin(m_pauseMs * 2, 100UL);
+        sqlite3_busy_timeout(m_db, int(left));
+        m_shortened = true;
         return true;
     }
 
 private:
+    sqlite3 *m_db;
     QElapsedTimer m_timer;
     unsigned long m_pauseMs = 5;
+    bool m_shortened = false;
 };
 
 // Appends the current row of a statement to its rows, each cell as the
@@ -169,11 +187,11 @@ public:
         while (tail < end) {
             Finalizer guard;
             const char *next = nullptr;
-            BusyRetry retry;
+            BusyWait wait(m_db);
             int rc;
             for (;;) {
                 rc = sqlite3_prepare_v2(m_db, tail, static_cast<int>(end - tail), &guard.st, &next);
-                if (!isBusy(rc) || !sqlite3_get_autocommit(m_db) || !retry.pauseAgain())
+                if (!isBusy(rc) || !sqlite3_get_autocommit(m_db) || !wait.pauseAgain())
                     break;
             }
             if (rc != SQLITE_OK)
@@ -182,7 +200,7 @@ public:
             if (!guard.st)
                 continue; // blanks or a comment
             Outcome outcome;
-            if (!runStatement(guard.st, outcome, result))
+            if (!runStatement(guard.st, wait, outcome, result))
                 return false;
             if (outcome.hasColumns) {
                 result.hasResultSet = true;
@@ -260,7 +278,7 @@ private:
         return true;
     }
 
-    bool runStatement(sqlite3_stmt *st, Outcome &outcome, QueryResult &result)
+    bool runStatement(sqlite3_stmt *st, BusyWait &wait, Outcome &outcome, QueryResult &result)
     {
         if (!bind(st, result))
             return false;
@@ -270,7 +288,6 @@ private:
             outcome.columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
         outcome.rows = QueryRows(columns);
         const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
-        BusyRetry retry;
         for (;;) {
             int rc = sqlite3_step(st);
             while (rc == SQLITE_ROW) {
@@ -281,8 +298,7 @@ private:
                 break;
             // Nothing of a statement that failed outside a transaction took
             // effect: it can run again.
-            if (isBusy(rc) && outcome.rows.isEmpty() && sqlite3_get_autocommit(m_db)
-                && retry.pauseAgain()) {
+            if (isBusy(rc) && outcome.rows.isEmpty() && sqlite3_get_autocommit(m_db) && wait.pauseAgain()) {
                 sqlite3_reset(st);
                 continue;
             }

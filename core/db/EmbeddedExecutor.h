@@ -16,10 +16,12 @@ struct sqlite3;
 // returned rows gives the result set (an IF ... SELECT ... ELSE SELECT runs
 // exactly one of its SELECTs).
 //
-// SQLITE_BUSY: each connection waits up to DbSite::busyTimeoutMs for a lock
-// (busy timeout); a statement that still meets SQLITE_BUSY before it returned
+// SQLITE_BUSY: a statement waits for another connection's lock at most
+// DbSite::busyTimeoutMs in all. The engine waits for the lock itself (busy
+// timeout); a statement that still meets SQLITE_BUSY before it returned
 // anything while no transaction is open (nothing of it took effect) is run
-// again after a short pause, for up to the same time once more.
+// again after a short pause, within the same time, and then fails with the
+// engine's error.
 //
 // A failure that says the connection's files are gone (an I/O error, a
 // database file moved away, a file that cannot be opened while a database

@@ -1,5 +1,6 @@
 #include "core/widgets/GlowButton.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -17,6 +18,23 @@ void fillGradient(QPainter &painter, const QRect &rect, const QColor &from, cons
     gradient.setColorAt(0, start);
     gradient.setColorAt(1, end);
     painter.fillRect(rect, gradient);
+}
+
+// Whether a key event is Return or the keypad's Enter without a modifier
+// besides the keypad's own.
+bool isEnter(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The same key event as Space, so that the button's own handling presses
+// (down on the press, a click on the release) as for Space.
+QKeyEvent asSpace(const QKeyEvent *event)
+{
+    return QKeyEvent(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), event->isAutoRepeat(),
+                     ushort(event->count()));
 }
 
 } // namespace
@@ -135,4 +153,32 @@ void GlowButton::leaveEvent(QEvent *event)
     m_hot = false;
     update();
     QToolButton::leaveEvent(event);
+}
+
+void GlowButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!isEnter(event)) {
+        QToolButton::keyPressEvent(event);
+        return;
+    }
+    // A held key's repeats press nothing, and no dialog around the button
+    // takes them for its default button.
+    if (!event->isAutoRepeat()) {
+        QKeyEvent space = asSpace(event);
+        QToolButton::keyPressEvent(&space);
+    }
+    event->accept();
+}
+
+void GlowButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!isEnter(event)) {
+        QToolButton::keyReleaseEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        QKeyEvent space = asSpace(event);
+        QToolButton::keyReleaseEvent(&space);
+    }
+    event->accept();
 }

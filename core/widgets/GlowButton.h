@@ -7,7 +7,8 @@
 // button with a picture for its normal, hot (mouse over it) and disabled
 // look, and a background of two gradients, the upper half and its mirror
 // below, in the colours of the state it is in. Many of these buttons carry
-// their wording only in their pictures and have no caption.
+// their wording only in their pictures and have no caption. Enter (Return
+// and the keypad's Enter) presses a focused button as Space does.
 class GlowButton : public QToolButton
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     QPixmap pictureFor(State state) const;

@@ -3,8 +3,11 @@
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/MemoryGrid.h"
 
+#include <QDialog>
 #include <QEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -220,4 +223,58 @@ TEST(GlowButton, HotAndDisabledLooks)
     button.setEnabled(true);
     button.setPicture(button.hotPicture());
     EXPECT_EQ(look().pixelColor(20, 20), QColor(Qt::green));
+}
+
+// Return and the keypad's Enter press a focused button as Space does: down
+// while the key is held, one click when it is let go; with another modifier
+// they do not press it, and a dialog around it does not take them for its
+// default button.
+TEST(GlowButton, EnterPressesAFocusedButtonAsSpaceDoes)
+{
+    QDialog dialog;
+    auto *button = new GlowButton(&dialog);
+    auto *fallback = new QPushButton(QStringLiteral("default"), &dialog);
+    fallback->setDefault(true);
+    button->setGeometry(0, 0, 40, 24);
+    fallback->setGeometry(50, 0, 60, 24);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    button->setFocus();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    QSignalSpy defaults(fallback, &QAbstractButton::clicked);
+
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        QTest::keyPress(button, c.key, c.modifiers);
+        EXPECT_EQ(button->isDown(), c.clicks > 0);
+        EXPECT_EQ(clicks.count(), 0);
+        QTest::keyRelease(button, c.key, c.modifiers);
+        EXPECT_FALSE(button->isDown());
+        EXPECT_EQ(clicks.count(), c.clicks);
+    }
+    EXPECT_EQ(defaults.count(), 0);
+
+    // A held Return clicks once, when it is let go.
+    clicks.clear();
+    QTest::keyPress(button, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QCoreApplication::sendEvent(button, &repeat);
+    }
+    QTest::keyRelease(button, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(defaults.count(), 0);
 }

@@ -6,8 +6,14 @@
 #include "core/db/EmbeddedExecutor.h"
 #include "core/db/QueryRoutines.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <functional>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -277,6 +283,60 @@ TEST_F(EmbeddedEngineTest, TransactionsOfAConnectionOfItsOwn)
     ASSERT_TRUE(QueryOpen(&other, QStringLiteral("SELECT CD_SE_SERIAL FROM RT_BASE..CD_BASE")));
     EXPECT_EQ(other.field(0).asInteger(), 42);
     EXPECT_FALSE(own.commitTrans());
+}
+
+// A statement that meets another process's write lock waits for it at most
+// DbSite::busyTimeoutMs in all (the engine's own wait and the tries again
+// together) and then fails; a lock that is let go within that time lets it
+// through. Reads do not wait for a writer.
+TEST_F(EmbeddedEngineTest, AStatementWaitsForAnotherWriterAtMostTheBusyTime)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(data.filePath(QStringLiteral("RT_BASE"))).constData(), &other),
+              SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    AdoConnection connection;
+    connection.setConnectionString(data.connectionString());
+    AdoQuery query;
+    query.setConnection(&connection);
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT COUNT(*) FROM RT_BASE..CD_BASE")));
+
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO CD_BASE VALUES ('20260316', 0, 1, '')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const struct
+    {
+        const char *what;
+        std::function<bool()> run;
+    } writes[] = {
+        {"an update",
+         [&] { return QueryExec(&query, QStringLiteral("UPDATE RT_BASE..CD_BASE SET OPENTIME = '0900'")); }},
+        {"a transaction's begin", [&] { return connection.beginTrans(); }},
+    };
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.what);
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_FALSE(write.run());
+        EXPECT_GE(waited.elapsed(), DbSite::busyTimeoutMs - 250);
+        EXPECT_LT(waited.elapsed(), DbSite::busyTimeoutMs + 2500);
+        EXPECT_FALSE(connection.inTransaction());
+    }
+    QElapsedTimer read;
+    read.start();
+    ASSERT_TRUE(QueryOpen(&query, QStringLiteral("SELECT COUNT(*) FROM RT_BASE..CD_BASE")));
+    EXPECT_EQ(query.field(0).asInteger(), 0);
+    EXPECT_LT(read.elapsed(), 1000);
+
+    // The other writer commits while the update waits.
+    std::thread commit([&] {
+        QThread::msleep(500);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const bool updated = QueryExec(&query, QStringLiteral("UPDATE RT_BASE..CD_BASE SET OPENTIME = '0900'"));
+    commit.join();
+    EXPECT_TRUE(updated) << query.lastError().toStdString();
+    EXPECT_EQ(data.scalar(QStringLiteral("RT_BASE"), QStringLiteral("SELECT OPENTIME FROM CD_BASE")), "0900");
 }
 
 } // namespace

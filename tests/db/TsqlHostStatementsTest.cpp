@@ -61,24 +61,28 @@ protected:
         QString batch;
         for (const char *name : {"ChartUseDate", "ChartCashCnt", "ChartCashAmt", "ChartCardCnt", "ChartCardAmt"}) {
             const QString n = QString::fromLatin1(name);
-            batch += QStringLiteral(" IF NOT EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WHERE OP_NAME ='%1')"
-                                    " INSERT INTO RT_BASE..PHARM_OPTION (OP_NAME, OP_RESULT) VALUES ('%1', '%2')")
-                         .arg(n, n == QLatin1String("ChartUseDate") ? QString() : QStringLiteral("0"));
+            batch +=
+                QStringLiteral(" IF NOT EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WITH (UPDLOCK, HOLDLOCK)"
+                               " WHERE OP_NAME ='%1')"
+                               " INSERT INTO RT_BASE..PHARM_OPTION (OP_NAME, OP_RESULT) VALUES ('%1', '%2')")
+                    .arg(n, n == QLatin1String("ChartUseDate") ? QString() : QStringLiteral("0"));
         }
         return batch;
     }
 
     static QString counterLoadBatch()
     {
-        QString select = QStringLiteral(" SELECT ");
-        QStringList columns;
+        QStringList rows;
         for (const char *name : {"ChartUseDate", "ChartCashCnt", "ChartCashAmt", "ChartCardCnt", "ChartCardAmt"})
-            columns.append(QStringLiteral("(SELECT OP_RESULT FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = '%1') AS %1")
-                               .arg(QLatin1String(name)));
-        return QStringLiteral(" IF EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = 'ChartUseDate')")
-               + select + columns.join(QStringLiteral(", "))
-               + QStringLiteral(" ELSE SELECT REPLACE(LEFT(CONVERT(VARCHAR,GETDATE(),126),10),'-','') AS ChartUseDate,"
-                                " '0' AS ChartCashCnt, '0' AS ChartCashAmt, '0' AS ChartCardCnt, '0' AS ChartCardAmt");
+            rows.append(
+                QStringLiteral(
+                    "SELECT '%1' AS OP_NAME, OP_RESULT FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = '%1'")
+                    .arg(QLatin1String(name)));
+        return QStringLiteral(
+                   " IF EXISTS (SELECT * FROM RT_BASE..PHARM_OPTION WHERE OP_NAME = 'ChartUseDate') ")
+            + rows.join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(" ELSE SELECT 'ChartUseDate' AS OP_NAME,"
+                             " REPLACE(LEFT(CONVERT(VARCHAR,GETDATE(),126),10),'-','') AS OP_RESULT");
     }
 
     // Prescriptions of 2024-01-05 with their customers, approvals, monitor
@@ -171,8 +175,10 @@ TEST_F(TsqlHostStatements, DayCountersAreCreatedOnceByFivePairsWithoutSeparators
 
     const auto load = run(counterLoadBatch());
     EXPECT_RAN(load);
-    EXPECT_EQ(load.columns(), (QStringList{"ChartUseDate", "ChartCashCnt", "ChartCashAmt", "ChartCardCnt", "ChartCardAmt"}));
-    EXPECT_EQ(rowTexts(load.rows()), QStringList{"20240105|3|12500|1|4000"});
+    EXPECT_EQ(load.columns(), (QStringList{"OP_NAME", "OP_RESULT"}));
+    EXPECT_EQ(rowTexts(load.rows()),
+              (QStringList{"ChartUseDate|20240105", "ChartCashCnt|3", "ChartCashAmt|12500", "ChartCardCnt|1",
+                           "ChartCardAmt|4000"}));
 }
 
 TEST_F(TsqlHostStatements, DayCounterLoadWithoutRowsGivesTodayAndZeros)
@@ -180,18 +186,30 @@ TEST_F(TsqlHostStatements, DayCounterLoadWithoutRowsGivesTodayAndZeros)
     const auto load = run(counterLoadBatch());
     EXPECT_RAN(load);
     EXPECT_EQ(rowTexts(load.rows()),
-              QStringList{QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("|0|0|0|0")});
+              QStringList{QStringLiteral("ChartUseDate|")
+                          + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
 }
 
-// A host that holds two ChartUseDate rows makes SQL Server fail the load,
-// which the main bar answers with a fresh day; the embedded engine fails it
-// the same way instead of taking one of the two.
-TEST_F(TsqlHostStatements, DayCounterLoadFailsOnDuplicateRowsAsTheServerDoes)
+// A name in two rows (two PCs' first stores at once) gives both rows, in the
+// order they were written, and the update writes both.
+TEST_F(TsqlHostStatements, DayCounterLoadGivesEveryRowOfADuplicateName)
 {
-    sqlite(QStringLiteral("INSERT INTO RT_BASE.PHARM_OPTION VALUES ('ChartUseDate', '20240105'), ('ChartUseDate', '20240104')"));
+    sqlite(QStringLiteral(
+        "INSERT INTO RT_BASE.PHARM_OPTION VALUES ('ChartUseDate', '20240105'), ('ChartCardCnt', '1'),"
+        " ('ChartUseDate', '20240106')"));
     const auto load = run(counterLoadBatch());
-    EXPECT_FALSE(load.ok);
-    EXPECT_TRUE(load.error.contains(QLatin1String("Subquery returned more than 1 value"))) << load.error.toStdString();
+    EXPECT_RAN(load);
+    EXPECT_EQ(rowTexts(load.rows()),
+              (QStringList{"ChartUseDate|20240105", "ChartUseDate|20240106", "ChartCardCnt|1"}));
+    EXPECT_RAN(run(counterInsertBatch()));
+    EXPECT_RAN(run(QStringLiteral(
+        " UPDATE RT_BASE..PHARM_OPTION SET OP_RESULT ='20240107' WHERE OP_NAME ='ChartUseDate'; ")));
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT group_concat(OP_RESULT) FROM RT_BASE.PHARM_OPTION WHERE OP_NAME = 'ChartUseDate'"))
+            .toString(),
+        "20240107,20240107");
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RT_BASE.PHARM_OPTION")).toInt(), 6);
 }
 
 TEST_F(TsqlHostStatements, OpeningTimeIsStampedOnTheDailyRow)

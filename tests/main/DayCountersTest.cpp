@@ -10,9 +10,11 @@
 #include "core/host/SiteSetting.h"
 #include "core/platform/IniFile.h"
 #include "main/DayCounters.h"
+#include "standins/host/ScopedConnection.h"
 #include "standins/webservice/HttpStandin.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 namespace {
 
@@ -36,6 +38,19 @@ protected:
         for (int i = 0; i < counts.size(); ++i)
             sql += QStringLiteral("INSERT INTO PHARM_OPTION VALUES ('%1', '%2');").arg(names[i], counts[i]);
         execBase(sql);
+    }
+    // Every stored value of a name, in the order the rows were written.
+    QStringList optionValues(const QString &name)
+    {
+        ScopedConnection db(drive.path("RT4400V6/DATA/RT_BASE.sqlite"));
+        QSqlQuery q(db.database());
+        q.prepare(QStringLiteral("SELECT OP_RESULT FROM PHARM_OPTION WHERE OP_NAME = ? ORDER BY rowid"));
+        q.addBindValue(name);
+        QStringList values;
+        if (q.exec())
+            while (q.next())
+                values << q.value(0).toString();
+        return values;
     }
     AdoQuery query;
 };
@@ -196,6 +211,64 @@ TEST_F(DayCountersTest, CountersTheLoadCouldNotReadAreReadBeforeTheFirstStore)
     EXPECT_EQ(option("ChartCashCnt"), "4");
     EXPECT_EQ(option("ChartCardCnt"), "4");
     EXPECT_EQ(option("ChartCardAmt"), "53000");
+}
+
+// Two PCs' first stores at the same moment can leave a name in two rows.
+// The load takes one value per name (the later row), and the store creates
+// the names that are missing and writes every row of each name.
+TEST_F(DayCountersTest, ADuplicateRowNeitherStopsTheLoadNorTheStores)
+{
+    const QString today = ymd(QDate::currentDate());
+    const struct
+    {
+        const char *what;
+        const char *rows; // the stored rows, in the order they were written
+        double cardCnt;   // the card count the load takes
+        double cashAmt;
+    } cases[] = {
+        {"only the date and a card count twice",
+         "('ChartUseDate', '%1'), ('ChartCardCnt', '1'), ('ChartCardCnt', '1')", 1, 0},
+        {"the later of two different values",
+         "('ChartUseDate', '%1'), ('ChartCashCnt', '3'), ('ChartCashAmt', '9000'), ('ChartCardCnt', '1'),"
+         " ('ChartCardAmt', '4000'), ('ChartCashAmt', '12500'), ('ChartCardCnt', '2')",
+         2, 12500},
+        {"yesterday's date before today's",
+         "('ChartUseDate', '20000101'), ('ChartUseDate', '%1'), ('ChartCardCnt', '2')", 2, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        execBase(QStringLiteral("DELETE FROM PHARM_OPTION WHERE OP_NAME LIKE 'Chart%';"
+                                " INSERT INTO PHARM_OPTION VALUES %1;")
+                     .arg(QString::fromLatin1(c.rows).arg(today)));
+        ASSERT_TRUE(LoadDayCounters(&query)) << query.lastError().toStdString();
+        EXPECT_EQ(TReportRecord.ChartUseDate, today);
+        EXPECT_EQ(TReportRecord.ChartCardCnt, c.cardCnt);
+        EXPECT_EQ(TReportRecord.ChartCashAmt, c.cashAmt);
+
+        // An approval, then its store.
+        TReportRecord.ChartCardCnt += 1;
+        TReportRecord.ChartCardAmt += 3000;
+        ASSERT_TRUE(StoreDayCounters(&query)) << query.lastError().toStdString();
+        const QStringList stored{
+            today, CounterText(TReportRecord.ChartCashCnt), CounterText(TReportRecord.ChartCashAmt),
+            CounterText(TReportRecord.ChartCardCnt), CounterText(TReportRecord.ChartCardAmt)};
+        for (qsizetype i = 0; i < DayCounterNames().size(); ++i) {
+            const QString &name = DayCounterNames()[i];
+            const QStringList values = optionValues(name);
+            ASSERT_FALSE(values.isEmpty()) << name.toStdString();
+            for (const QString &value : values)
+                EXPECT_EQ(value, stored[i]) << name.toStdString();
+        }
+        EXPECT_EQ(optionRows(QStringLiteral("ChartCashCnt")), 1);
+
+        // The next start reads what was stored.
+        const TReportRecordRecord counted = TReportRecord;
+        TReportRecord = TReportRecordRecord();
+        ASSERT_TRUE(LoadDayCounters(&query));
+        EXPECT_EQ(TReportRecord.ChartCardCnt, counted.ChartCardCnt);
+        EXPECT_EQ(TReportRecord.ChartCardAmt, counted.ChartCardAmt);
+        EXPECT_EQ(TReportRecord.ChartCashAmt, counted.ChartCashAmt);
+    }
 }
 
 TEST(DayCounterStatements, UpdateBatchWritesShortestDecimalTexts)

@@ -80,6 +80,30 @@ TEST_F(MainListBarTest, TheBarOpensTheListBelowItAndItsSearchFillsIt)
     EXPECT_TRUE(frm_Main_List->isVisible());
 }
 
+// The bar gives its search button the focus at the start, so that Enter
+// there (Return or the keypad's) lists the period.
+TEST_F(MainListBarTest, EnterAfterTheStartSearches)
+{
+    LinkBarWindows();
+    createBar(Tfrm_TolvanePlusMain::RunNormal);
+    showBar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    ASSERT_TRUE(frm_Main_List);
+    AdoQuery *list = frm_Main_List->ADOQM;
+    EXPECT_EQ(list->recordCount(), 0);
+    EXPECT_EQ(bar->focusWidget(), bar->btn3);
+
+    // The keys as the bar's window takes them, to its focused control.
+    QTest::keyClick(bar->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(list->recordCount(), 14) << list->lastError().toStdString();
+    EXPECT_EQ(frm_Main_List->grp1->title(), " 처방조제현황 (14건) ");
+
+    TSelectedInfo.PRESERIAL = QStringLiteral("stale");
+    QTest::keyClick(bar->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(list->recordCount(), 14);
+    EXPECT_EQ(TSelectedInfo.PRESERIAL, frm_Main_List->currentRow().PRESERIAL);
+}
+
 TEST_F(MainListBarTest, TheDetailAboveTheListShowsTheSelectedPrescriptionAgainstTheLastOne)
 {
     LinkBarWindows();
