@@ -5,6 +5,7 @@
 #include "core/db/AdoQuery.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Tag.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/ComputedGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/GridCellDelegate.h"
@@ -255,9 +256,13 @@ void Tfrm_Order::setGroupingTitles(int index)
 void Tfrm_Order::LoadReceipts(const QString &Code)
 {
     // The hourglass shows while the statement runs; the grid paints when the
-    // event loop comes back.
+    // event loop comes back. Showing it is a wait, under which the list's
+    // poll rebuilds nothing.
     setCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        const UserWait painting;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 
     const int index = cbb2->currentIndex();
     const bool withDrug = !Code.isEmpty() && !edt2->text().trimmed().isEmpty();

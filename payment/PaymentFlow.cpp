@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QScopeGuard>
 #include <QThread>
@@ -28,6 +29,8 @@
 
 #include <optional>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcPayment, "tolvane.payment")
 
 std::function<void(int)> CardReadPause = [](int milliseconds) {
     QThread::msleep(static_cast<unsigned long>(milliseconds));
@@ -168,8 +171,16 @@ TCardData readCardInto(TNumberRead &read)
     const UserWait wait;
     read.forget();
     PaymentControls::showReadPrompt(read.Box);
-    processNonInput();
-    const TCardData data = showCardData(readCardText(), read.Box, read.TrackBox);
+    // The prompt is painted; a close that came meanwhile reads no card.
+    QString text;
+    if (!closeHasBegun("no card is read"))
+        text = readCardText();
+    // The module holds the thread until the card is read: a terminate signal
+    // that came meanwhile begins the close now, and the card read then goes
+    // nowhere.
+    if (!text.isEmpty() && closeHasBegun("the card read is dropped, nothing is sent"))
+        text.clear();
+    const TCardData data = showCardData(text, read.Box, read.TrackBox);
     read.Number = data.Number;
     return data;
 }
@@ -203,10 +214,21 @@ void processNonInput()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool closeHasBegun(const char *notDone)
+{
+    processNonInput();
+    if (!ProgramClose::begun())
+        return false;
+    qCInfo(lcPayment).noquote() << "the program closes:" << notDone;
+    return true;
+}
+
 void pauseAfterCardRead()
 {
     processNonInput();
-    if (CardReadPause)
+    // Nothing follows a read once the close has begun: the close does not
+    // wait for the pause.
+    if (CardReadPause && !ProgramClose::begun())
         CardReadPause(1000);
 }
 
@@ -330,6 +352,9 @@ ApprovalResult sendApproval(bool card, const QString &request, const QList<TAppr
 {
     const UserWait wait;
     const auto settled = qScopeGuard([] { settlePayments(); });
+    const char *kind = card ? "card approval" : "cash receipt";
+    if (closeHasBegun(card ? "the card approval is not sent" : "the cash receipt is not sent"))
+        return ApprovalResult::CloseBegun;
     if (const std::optional<ApprovalResult> stop = paidMeanwhile(items))
         return *stop;
     if (!LoadPayModule())
@@ -345,6 +370,9 @@ ApprovalResult sendApproval(bool card, const QString &request, const QList<TAppr
         const char16_t *text = reinterpret_cast<const char16_t *>(request.utf16());
         approved = card ? PayModule.Func_KiccCardWork(1, text) : PayModule.Func_KiccCashWork(1, text);
     }
+    // Also what no message tells once the close has begun.
+    qCInfo(lcPayment).noquote() << kind << "of" << items.value(0).PRESERIAL
+                                << (approved ? "approved" : "not approved");
     if (approved) {
         countApproval(card, total);
         return ApprovalResult::Approved;
@@ -361,11 +389,19 @@ bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumber
 {
     const UserWait wait;
     const auto settled = qScopeGuard([] { settlePayments(); });
+    if (closeHasBegun(card ? "the card cancellation is not sent"
+                           : "the cash receipt's cancellation is not sent"))
+        return false;
     const QString comCode = TPharmSetting.COMCODE;
     const QString request = PaymentRequestText::join(
         card ? PaymentRequestText::cancelCard(approval, cardRead.value(), cardRead.TrackBox->text(), comCode)
              : PaymentRequestText::cancelCash(approval, comCode));
-    return (card ? callCardWork(0, request) : callCashWork(0, request)).value_or(false);
+    const std::optional<bool> cancelled = card ? callCardWork(0, request) : callCashWork(0, request);
+    if (cancelled)
+        qCInfo(lcPayment).noquote() << (card ? "card cancellation of" : "cash receipt's cancellation of")
+                                    << approval.PRESERIAL.trimmed()
+                                    << (*cancelled ? "cancelled" : "not cancelled");
+    return cancelled.value_or(false);
 }
 
 void showApproved()

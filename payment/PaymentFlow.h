@@ -146,12 +146,16 @@ QString readCardText();
 // A card read into a read's box: the last read is forgotten, the box shows
 // the read prompt while the card is awaited, then the read as showCardData
 // shows it, and the number read is kept in the read. The card data read.
+// Once the program's close has begun no card is read, and a read that
+// returns after it began is dropped (the box shows no read): nothing is
+// sent on its behalf.
 TCardData readCardInto(TNumberRead &read);
 // The pause after a card read, in which nothing is processed; tests replace
 // it. The default sleeps.
 extern std::function<void(int Milliseconds)> CardReadPause;
 // The end of a card read in a payment window: what the read changed is
-// painted, then the one-second pause.
+// painted, then the one-second pause (none once the program's close has
+// begun).
 void pauseAfterCardRead();
 
 // Whether the instalment chosen may be used for the total: below 50,000 won
@@ -174,6 +178,12 @@ PaymentRequestText::CashApproval cashApproval(const TNumberRead &read, bool expe
 // painted and timers run, while no click or key reaches any window.
 void processNonInput();
 
+// Whether the program's close has begun, looked at once the events that
+// came while the thread was held (a terminate signal during a card read or
+// the pause after it) have run. When it has, the log says that `notDone`
+// is not done: the caller sends nothing.
+bool closeHasBegun(const char *notDone);
+
 // An item an approval is sent for: a prescription or sale, tested once more
 // for a payment made since its window was filled, and whose live automatic
 // receipt is cancelled before the approval.
@@ -188,6 +198,7 @@ struct TApprovalKeys
 };
 
 enum class ApprovalResult {
+    CloseBegun,  // the program's close has begun (logged): nothing was called
     NotLoaded,   // the module did not load (after its message): nothing was called
     AlreadyPaid, // an item was paid meanwhile (after a message): nothing was called
     Unread,      // whether an item was paid meanwhile could not be read (after a
@@ -197,7 +208,8 @@ enum class ApprovalResult {
     Approved
 };
 
-// The module step of an approval. First every item is read again: an item
+// The module step of an approval. Nothing is sent once the program's close
+// has begun (closeHasBegun). Then every item is read again: an item
 // that was paid since its window was filled (a row that counts as paid,
 // PrescriptionListStatement::countedApprovals, by its keys or its daily
 // serial) stops the approval with a message that names its customer before
@@ -212,14 +224,17 @@ enum class ApprovalResult {
 // sent: a payment beside a live receipt would give the sale two. A stop or
 // a refusal after receipts were cancelled says how many, as those receipts
 // are gone. An approval is counted in the day's card or cash counters (one
-// and the total), which are stored at once.
+// and the total), which are stored at once. The module's answer is logged:
+// an approval that was under way when the close began shows no message.
 ApprovalResult sendApproval(bool card, const QString &request, const QList<TApprovalKeys> &items,
                             qint64 total);
 
 // Sends the cancellation of an approval through the payment module (loaded
 // for this one use), mode 0: a card approval's with the card read, a cash
 // receipt's with its stored identity number. True when the module cancelled
-// it; false also when the module did not load (after its message).
+// it; false also when the module did not load (after its message) and when
+// the program's close has begun (nothing sent, closeHasBegun). The module's
+// answer is logged.
 bool sendCancellation(bool card, const TCardCash_Record &approval, const TNumberRead &cardRead);
 
 // Stores the day's counters at once; set when the program is put together

@@ -6,6 +6,7 @@
 #include "core/db/AdoQuery.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Tag.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
 #include "core/widgets/Panel.h"
@@ -347,6 +348,9 @@ void Tfrm_Approval::FormFirstShow()
     const QDate today = Clock::today();
     dtp1->setDate(today);
     dtp2->setDate(today);
+    // The dates are painted; a wait, under which the list's poll rebuilds
+    // nothing.
+    const UserWait painting;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -361,7 +365,13 @@ void Tfrm_Approval::bindCommon(AdoQuery *query, bool withCustomer) const
 void Tfrm_Approval::RefreshApprovals(const QString &Order, const QString &CusCode)
 {
     grp1->setTitle(kTitle);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        // The caption without its count shows while the statements run; a
+        // wait, under which the list's poll rebuilds nothing (the refresh
+        // also runs at the end of an approval, inside its payment step).
+        const UserWait painting;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     // The row clicked before may be gone from the new list: the cancel asks
     // for a new click.
     forgetRow();

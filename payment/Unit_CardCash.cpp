@@ -662,10 +662,10 @@ void Tfrm_CardCash::btn_readClick(GlowButton *Sender)
     if (m_busy || TSelectedInfo.PRESERIAL.isEmpty() || !usable(Sender))
         return;
     const Operation operation(this);
-    readCard(Sender);
+    readCard(Sender, true);
 }
 
-void Tfrm_CardCash::readCard(GlowButton *Sender)
+void Tfrm_CardCash::readCard(GlowButton *Sender, bool setLumpSum)
 {
     if (TSelectedInfo.PRESERIAL.isEmpty())
         return;
@@ -673,7 +673,7 @@ void Tfrm_CardCash::readCard(GlowButton *Sender)
     // Both groups' boxes are emptied: a read is for one of them only.
     (card ? m_identityRead : m_cardRead).forget();
     (card ? edt_CashNum : edt_CardNum)->clear();
-    if (card && !btn_Card->isHidden())
+    if (card && setLumpSum && !btn_Card->isHidden())
         cbb1->setCurrentIndex(0);
     const TCardData read = readCardInto(card ? m_cardRead : m_identityRead);
     if (card && !read.isEmpty()) {
@@ -733,8 +733,9 @@ void Tfrm_CardCash::approve(GlowButton *Sender)
         return;
     }
     if (card) {
+        // The instalment chosen before the read is the one sent.
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
-            readCard(btn_read2);
+            readCard(btn_read2, false);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
         if (!instalmentAllowed(total, cbb1))
@@ -840,7 +841,7 @@ void Tfrm_CardCash::cancel(GlowButton *Sender)
     if (card) {
         // The read loads the module itself: it comes before this use's load.
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
-            readCard(btn_read2);
+            readCard(btn_read2, false);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return;
     } else if (edt_CashNum->text().isEmpty()) {

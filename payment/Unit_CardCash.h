@@ -133,8 +133,10 @@ private:
     void fillCombinedItems();
     void showPaidAmounts();
 
-    // The card read of btn_readClick without its guard.
-    void readCard(GlowButton *Sender);
+    // The card read of btn_readClick without its guard. The read button's
+    // own read of a card sets the instalment to "일시불" (setLumpSum); the
+    // read an approval or cancellation runs itself keeps it as chosen.
+    void readCard(GlowButton *Sender, bool setLumpSum);
     void approve(GlowButton *Sender);
     void cancel(GlowButton *Sender);
     // Reads the row of the keys sent back after the module's answer, then

@@ -430,16 +430,16 @@ void Tfrm_EasyAppr::btn_readClick(GlowButton *Sender)
     if (m_busy || (Sender != btn_read1 && Sender != btn_read2))
         return;
     const Operation operation(this);
-    readCard(Sender);
+    readCard(Sender, true);
 }
 
-void Tfrm_EasyAppr::readCard(GlowButton *Sender)
+void Tfrm_EasyAppr::readCard(GlowButton *Sender, bool setLumpSum)
 {
     const bool card = Sender == btn_read2;
     // Both groups' boxes are emptied: a read is for one of them only.
     (card ? m_identityRead : m_cardRead).forget();
     (card ? edt_CashNum : edt_CardNum)->clear();
-    if (card)
+    if (card && setLumpSum)
         cbb1->setCurrentIndex(0);
     const TCardData read = readCardInto(card ? m_cardRead : m_identityRead);
     if (card && !read.isEmpty())
@@ -521,8 +521,9 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
         return false;
     }
     if (card) {
+        // The instalment chosen before the read is the one sent.
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
-            readCard(btn_read2);
+            readCard(btn_read2, false);
         if (edt_CardNum->text().isEmpty() || edt_Card_Track_2->text().isEmpty())
             return false;
         if (!instalmentAllowed(wholePart(edt_tot->text()), cbb1))
@@ -569,8 +570,10 @@ bool Tfrm_EasyAppr::approve(GlowButton *Sender)
                      item.CATE == QLatin1String("S") ? PaymentRequestText::ReceiptOwner::Sale
                                                      : PaymentRequestText::ReceiptOwner::Prescription});
     const ApprovalResult result = sendApproval(card, request, keys, total);
-    // Nothing was sent: the window stays as it is, ticks and amounts kept.
-    if (result == ApprovalResult::NotLoaded || result == ApprovalResult::Unread)
+    // Nothing was sent: the window stays as it is, ticks and amounts kept
+    // (the close, once begun, closes it).
+    if (result == ApprovalResult::CloseBegun || result == ApprovalResult::NotLoaded
+        || result == ApprovalResult::Unread)
         return false;
     if (result == ApprovalResult::AlreadyPaid) {
         // The window stays, with its list read again as the search button

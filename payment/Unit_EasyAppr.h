@@ -147,7 +147,9 @@ private:
     void recalculateTotal();
     // Every cell of the current row bold, and the tick mark's column.
     void applyCellLook();
-    void readCard(GlowButton *Sender);
+    // The card read; the read button's own read of a card sets the
+    // instalment to "일시불" (setLumpSum), the approval's keeps it as chosen.
+    void readCard(GlowButton *Sender, bool setLumpSum);
     // The approval without its guard; true when the payment module was
     // called.
     bool approve(GlowButton *Sender);

@@ -48,6 +48,13 @@
 //   CardRead=  the text Func_KiccCardRead answers, card number, "=" and the
 //              rest of the track; when the key is missing a fixed test card,
 //              when it is empty no card read (the empty text)
+//   CardReadDelay= milliseconds the card read takes (default 0): the call
+//              returns that much later, as the maker's module does while it
+//              waits for the card at the terminal. Like every call of the
+//              module it holds the caller's thread meanwhile (the program's
+//              user-interface thread): nothing of the program runs until it
+//              returns, and a signal that arrives meanwhile (a terminate
+//              signal) is handled by the program only once it has returned
 //   Company=   the company code of new rows' pCHK_GUBUN or nCHK_GUBUN
 //              (default "KIC")
 //   AutoGuBun= the AutoGuBun of new rows (default empty; "0" as a module
@@ -68,10 +75,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -475,6 +484,12 @@ const char16_t *Func_KiccCardRead() noexcept
     g_cardRead[0] = 0;
     try {
         const StandinControl control(reinterpret_cast<const void *>(&Func_KiccCardRead));
+        // The card is awaited: the whole time, whatever signal interrupts
+        // the sleep.
+        const int delay = control.integer(QStringLiteral("CardReadDelay"), 0);
+        if (delay > 0)
+            std::this_thread::sleep_until(std::chrono::steady_clock::now()
+                                          + std::chrono::milliseconds(delay));
         const QString text = control.hasKey(QStringLiteral("CardRead")) ? control.value(QStringLiteral("CardRead"))
                                                                         : kTestCard;
         const qsizetype length = qMin<qsizetype>(text.size(), qsizetype(std::size(g_cardRead)) - 1);

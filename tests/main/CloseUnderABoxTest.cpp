@@ -174,40 +174,65 @@ TEST_F(CloseUnderABoxTest, ACloseUnderAMessageBoxEndsTheProgram)
     }
 }
 
-// A close that comes while the card is read for an approval waits for the
+// A close that comes while the card is read for an approval sends nothing
+// after the read; one that comes while the module approves waits for the
 // approval: its success message does not hold the close, and what is stored
 // and reported includes it.
-TEST_F(CloseUnderABoxTest, ACloseThatWaitedForAnApprovalEndsTheProgramAndCountsIt)
+TEST_F(CloseUnderABoxTest, ACloseDuringAnApprovalEndsTheProgramAndCountsWhatWasCharged)
 {
-    for (const Close close : {Close::CopyData, Close::Terminate}) {
-        SCOPED_TRACE(close == Close::CopyData ? "copy-data Close" : "terminate signal");
-        service.clearRequests();
-        reportedWhileClosing = false;
-        const int countBefore = option("ChartCardCnt").toInt();
-        const qint64 amountBefore = option("ChartCardAmt").toLongLong();
-        qint64 amount = 0;
-        bool closeBegan = false;
-        bool barWaited = false;
-        const int status = run([&] {
-            Tfrm_EasyAppr *payment = openPayment("KWT");
-            ASSERT_TRUE(payment);
-            payment->btn2Click();
-            payment->advclmngrd1ClickCell(1, 0);
-            amount = payment->edt_tot->text().remove(QLatin1Char(',')).toLongLong();
-            ASSERT_GT(amount, 0);
-            standin.onReadPause = [&] {
+    enum When { DuringTheRead, DuringTheApproval };
+    for (const When when : {DuringTheRead, DuringTheApproval}) {
+        for (const Close close : {Close::CopyData, Close::Terminate}) {
+            SCOPED_TRACE(std::string(close == Close::CopyData ? "copy-data Close" : "terminate signal")
+                         + (when == DuringTheRead ? " during the read" : " during the approval"));
+            service.clearRequests();
+            reportedWhileClosing = false;
+            const int countBefore = option("ChartCardCnt").toInt();
+            const qint64 amountBefore = option("ChartCardAmt").toLongLong();
+            const QString record = QString::fromUtf8(drive.readFile(QStringLiteral("standins/payment.log")));
+            qint64 amount = 0;
+            bool closeBegan = false;
+            bool barWaited = false;
+            const auto closeNow = [&] {
                 deliver(close);
                 QCoreApplication::processEvents();
                 closeBegan = ProgramClose::begun();
                 barWaited = frm_TolvanePlusMain && frm_TolvanePlusMain->isVisible();
             };
-            QTest::mouseClick(payment->btn_Card, Qt::LeftButton);
-            standin.onReadPause = nullptr;
-        });
-        EXPECT_EQ(status, 0) << "the program did not end";
-        EXPECT_TRUE(closeBegan);
-        EXPECT_TRUE(barWaited) << "the close did not wait for the approval";
-        expectStoredAndReported(countBefore + 1, amountBefore + amount);
-        delete frm_EasyAppr.data();
+            const int status = run([&] {
+                Tfrm_EasyAppr *payment = openPayment("KWT");
+                ASSERT_TRUE(payment);
+                payment->btn2Click();
+                payment->advclmngrd1ClickCell(1, 0);
+                amount = payment->edt_tot->text().remove(QLatin1Char(',')).toLongLong();
+                ASSERT_GT(amount, 0);
+                // The approval has been through the module once the day's
+                // counters are stored: the close comes as the module answers.
+                const std::function<void()> store = StoreDayCountersNow;
+                if (when == DuringTheRead)
+                    standin.onReadPause = closeNow;
+                else
+                    StoreDayCountersNow = [&, store] {
+                        if (store)
+                            store();
+                        closeNow();
+                    };
+                QTest::mouseClick(payment->btn_Card, Qt::LeftButton);
+                standin.onReadPause = nullptr;
+                StoreDayCountersNow = store;
+            });
+            EXPECT_EQ(status, 0) << "the program did not end";
+            EXPECT_TRUE(closeBegan);
+            const QString sent =
+                QString::fromUtf8(drive.readFile(QStringLiteral("standins/payment.log"))).mid(record.size());
+            if (when == DuringTheRead) {
+                EXPECT_FALSE(sent.contains(QLatin1String("Func_KiccCardWork"))) << sent.toStdString();
+                expectStoredAndReported(countBefore, amountBefore);
+            } else {
+                EXPECT_TRUE(barWaited) << "the close did not wait for the approval";
+                expectStoredAndReported(countBefore + 1, amountBefore + amount);
+            }
+            delete frm_EasyAppr.data();
+        }
     }
 }

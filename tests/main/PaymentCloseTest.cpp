@@ -91,45 +91,65 @@ TEST_F(PaymentCloseTest, EveryApprovalStoresTheCountersAtOnce)
     EXPECT_TRUE(service.requests().isEmpty());
 }
 
-TEST_F(PaymentCloseTest, ACloseDuringAnApprovalWaitsForItAndCountsIt)
+TEST_F(PaymentCloseTest, ACloseDuringAnApprovalCountsAndReportsWhatWasCharged)
 {
+    enum When { DuringTheRead, DuringTheApproval };
     const struct
     {
         const char *what;
         std::function<void(Tfrm_TolvanePlusMain *)> close;
-    } cases[] = {
+    } closes[] = {
         {"copy-data Close", [](Tfrm_TolvanePlusMain *b) { b->handleCopyData(QStringLiteral("Close")); }},
         {"the bar's close", [](Tfrm_TolvanePlusMain *b) { QTest::mouseClick(b->btn_close, Qt::LeftButton); }},
     };
     qint64 total = 0;
     int count = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        delete bar.data();
-        createBar(Tfrm_TolvanePlusMain::RunNormal);
-        showBar();
-        const qint64 amount = openPayment();
-        ASSERT_GT(amount, 0);
-        bool waited = false;
-        // The close arrives while the card is read, before the approval.
-        standin.onReadPause = [&] {
-            c.close(bar);
-            QCoreApplication::processEvents();
-            waited = bar->isVisible();
-        };
-        QTest::mouseClick(frm_EasyAppr->btn_Card, Qt::LeftButton);
-        standin.onReadPause = nullptr;
-        total += amount;
-        ++count;
-        EXPECT_TRUE(waited);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 5000));
-        EXPECT_EQ(option("ChartCardCnt"), QString::number(count));
-        EXPECT_EQ(option("ChartCardAmt"), QString::number(total));
-        ASSERT_EQ(service.requests().size(), count);
-        EXPECT_TRUE(service.requests().last().body.contains(
-            QStringLiteral("&P_cnt=%1&P_amt=%2").arg(count).arg(total).toUtf8()))
-            << service.requests().last().body.toStdString();
-        messages.clear();
+    int reports = 0;
+    for (const When when : {DuringTheRead, DuringTheApproval}) {
+        for (const auto &c : closes) {
+            SCOPED_TRACE(std::string(c.what)
+                         + (when == DuringTheRead ? " during the read" : " during the approval"));
+            delete bar.data();
+            createBar(Tfrm_TolvanePlusMain::RunNormal);
+            showBar();
+            const qint64 amount = openPayment();
+            ASSERT_GT(amount, 0);
+            bool waited = false;
+            const auto closeNow = [&] {
+                c.close(bar);
+                QCoreApplication::processEvents();
+                waited = bar->isVisible();
+            };
+            // The close arrives while the card is read, before the approval
+            // is sent: nothing is; or as the module answers the approval,
+            // once it has stored the day's counters: it waits for it.
+            const std::function<void()> store = StoreDayCountersNow;
+            if (when == DuringTheRead)
+                standin.onReadPause = closeNow;
+            else
+                StoreDayCountersNow = [&, store] {
+                    if (store)
+                        store();
+                    closeNow();
+                };
+            QTest::mouseClick(frm_EasyAppr->btn_Card, Qt::LeftButton);
+            standin.onReadPause = nullptr;
+            StoreDayCountersNow = store;
+            if (when == DuringTheApproval) {
+                total += amount;
+                ++count;
+            }
+            ++reports;
+            EXPECT_TRUE(waited);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 5000));
+            EXPECT_EQ(option("ChartCardCnt"), QString::number(count));
+            EXPECT_EQ(option("ChartCardAmt"), QString::number(total));
+            ASSERT_EQ(service.requests().size(), reports);
+            EXPECT_TRUE(service.requests().last().body.contains(
+                QStringLiteral("&P_cnt=%1&P_amt=%2").arg(count).arg(total).toUtf8()))
+                << service.requests().last().body.toStdString();
+            messages.clear();
+        }
     }
 }
 

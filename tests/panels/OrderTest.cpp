@@ -4,6 +4,7 @@
 #include "PanelDriveTest.h"
 
 #include "core/db/AdoQuery.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/ComputedGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
@@ -228,4 +229,19 @@ TEST_F(OrderTest, AReceiptWithoutASupplierCodeOpensAGroupOfItsOwn)
     EXPECT_EQ(rows[2], (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(rows[3][0], header("가나약품"));
     EXPECT_EQ(grid()->cells(3, 0), "금액");
+}
+
+TEST_F(OrderTest, ThePollWaitsWhileTheHourglassShows)
+{
+    // A poll of the list that comes due while the search shows its hourglass
+    // runs after the search, not in the middle of it.
+    QObject list;
+    int polls = 0;
+    QMetaObject::invokeMethod(
+        qApp, [&] { UserWait::runWhenIdle(&list, [&] { ++polls; }); }, Qt::QueuedConnection);
+    frm_Order->btn2Click();
+    EXPECT_EQ(polls, 0);
+    EXPECT_GT(grid()->gridRowCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(polls, 1);
 }

@@ -3,14 +3,16 @@
 // remembered row, and a cancellation from the history.
 #include "CardCashFixture.h"
 
+#include "core/db/AdoQuery.h"
+#include "core/ui/UserWait.h"
 #include "core/widgets/ColumnGrid.h"
 #include "core/widgets/DataGrid.h"
 #include "core/widgets/GlowButton.h"
-#include "core/db/AdoQuery.h"
 #include "panels/Unit_Main_List.h"
 #include "payment/Unit_ApprCancel.h"
 #include "payment/Unit_Approval.h"
 #include "payment/Unit_CardCash.h"
+#include "support/LogCapture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -285,4 +287,59 @@ TEST_F(ApprovalHistoryTest, TheCancelButtonIsBoldOnLightRed)
     const QColor shown = drawn.pixelColor(4, drawn.height() / 4);
     EXPECT_GT(shown.red() - shown.green(), 30) << shown.name().toStdString();
     EXPECT_NE(h->btn2->colors(GlowButton::State::Normal).from, face);
+}
+
+TEST_F(ApprovalHistoryTest, ACardReadThatReturnsAfterTheCloseBeganCancelsNothing)
+{
+    // The cancellation reads the card itself; the close begins while the
+    // module holds the thread, as a terminate signal then does.
+    control(QStringLiteral("CardReadDelay=400\r\n"));
+    const QString preserial = QStringLiteral("20260315000030");
+    rows().approval(QStringLiteral("C1"), QStringLiteral("20260315"), 30, preserial,
+                    {{"APPR_GUBUN", "1"},
+                     {"DaeRiSunab", "1"},
+                     {"ETC_CARD", 11000},
+                     {"pTRADEAMT", 10000},
+                     {"pTAXAMT", 1000},
+                     {"pAUDATE", "20260315093000"},
+                     {"pAPPROVAL_NUM", "A1"}});
+    Tfrm_ApprCancel d;
+    d.FPreSerial = preserial;
+    d.FInDate = QStringLiteral("20260315");
+    d.FCusCode = QStringLiteral("C1");
+    d.LoadApproval();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const LogCapture log;
+    beginCloseIn(100);
+    QTest::mouseClick(d.btn_Card, Qt::LeftButton);
+    EXPECT_EQ(paymentRecord(), QStringList{"Func_KiccCardRead\t9410-12**-****-1234"});
+    EXPECT_EQ(rows().rows(QStringLiteral("SELECT APPR_GUBUN, ETC_CARD FROM RT_PRES.CD_SUNAB")),
+              QStringList{"1\t11000"});
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("the program closes: the card read is dropped, nothing is sent")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(d.edt_CardNum->text(), "");
+}
+
+TEST_F(ApprovalHistoryTest, ThePollWaitsWhileTheHistoryPaints)
+{
+    // A poll of the list that comes due while the history paints (its first
+    // show, the start of a refresh) runs after it, not in the middle.
+    QObject list;
+    int polls = 0;
+    const auto pollComesDue = [&] {
+        QMetaObject::invokeMethod(
+            qApp, [&] { UserWait::runWhenIdle(&list, [&] { ++polls; }); }, Qt::QueuedConnection);
+    };
+    pollComesDue();
+    Tfrm_Approval *h = history();
+    EXPECT_EQ(polls, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(polls, 1);
+    pollComesDue();
+    h->RefreshApprovals(QString(), QString());
+    EXPECT_EQ(polls, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(polls, 2);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Unit_Const.h"
 #include "core/host/MonitorTable.h"
+#include "core/ui/ProgramClose.h"
 #include "core/widgets/GlowButton.h"
 #include "panels/Unit_Main_List.h"
 #include "panels/frm_Button.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 const QDate CardCashFixture::Day(2026, 3, 15);
 const QString CardCashFixture::P1 = QStringLiteral("20260315000001");
@@ -58,6 +61,7 @@ void CardCashFixture::SetUp()
 
 void CardCashFixture::TearDown()
 {
+    endClose();
     delete frm_CardCash.data();
     delete frm_Button.data();
     delete frm_Main_List.data();
@@ -172,4 +176,35 @@ ScriptedDialogPresenter::Handler CardCashFixture::printReceipt()
         choice->chk1->setChecked(false);
         QTest::mouseClick(choice->findChild<QPushButton *>(QStringLiteral("btn1")), Qt::LeftButton);
     };
+}
+
+void CardCashFixture::beginCloseIn(int milliseconds)
+{
+    endClose();
+    m_closer = std::thread([this, milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        QMetaObject::invokeMethod(
+            qApp, [this] { startClose(); }, Qt::QueuedConnection);
+    });
+}
+
+void CardCashFixture::beginCloseNext()
+{
+    QMetaObject::invokeMethod(
+        qApp, [this] { startClose(); }, Qt::QueuedConnection);
+}
+
+void CardCashFixture::startClose()
+{
+    if (!m_close)
+        m_close = std::make_unique<ProgramClose>();
+}
+
+void CardCashFixture::endClose()
+{
+    if (m_closer.joinable())
+        m_closer.join();
+    // A close posted and not begun yet begins before it ends.
+    QCoreApplication::processEvents();
+    m_close.reset();
 }

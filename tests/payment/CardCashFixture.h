@@ -2,6 +2,7 @@
 
 #include "PaymentRows.h"
 
+#include "core/ui/ProgramClose.h"
 #include "support/HostDriveTest.h"
 #include "support/PeriodBar.h"
 #include "support/ScriptedDialogPresenter.h"
@@ -10,6 +11,8 @@
 #include <QDate>
 
 #include <functional>
+#include <memory>
+#include <thread>
 
 class GlowButton;
 class Tfrm_CardCash;
@@ -59,6 +62,16 @@ protected:
     // The receipt print's choice answered without the bag price.
     static ScriptedDialogPresenter::Handler printReceipt();
 
+    // The program's close, begun from the event loop: beginCloseIn posts it
+    // from another thread once the milliseconds have passed, as a terminate
+    // signal that arrives while a module call holds the user-interface
+    // thread is handled once the call has returned; beginCloseNext posts it
+    // from this thread. endClose waits for the post and ends the close
+    // (TearDown does too).
+    void beginCloseIn(int milliseconds);
+    void beginCloseNext();
+    void endClose();
+
     static const QDate Day;
     static const QString P1, P2, P3, S1;
 
@@ -70,5 +83,9 @@ protected:
     std::function<void()> onReadPause;
 
 private:
+    void startClose();
+
     std::function<void(int)> m_previousPause;
+    std::unique_ptr<ProgramClose> m_close;
+    std::thread m_closer;
 };

@@ -14,9 +14,11 @@
 #include "payment/CardCashStatements.h"
 #include "payment/Unit_CardCash.h"
 #include "support/HostWindowProcess.h"
+#include "support/LogCapture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -618,4 +620,113 @@ TEST_F(CardCashPaymentTest, AnApprovalThatCannotBeReadBackIsShownNotOfferedAgain
     EXPECT_FALSE(p->btn_Card->isEnabled());
     EXPECT_FALSE(p->btn_Cash->isEnabled());
     EXPECT_FALSE(p->isBusy());
+}
+
+TEST_F(CardCashPaymentTest, NothingIsSentOnceTheCloseHasBegun)
+{
+    // The card read takes its time; the close begins while the module holds
+    // the thread (a terminate signal then) or during the pause after the read.
+    open();
+    Tfrm_CardCash *p = panel();
+    select(P3);
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    select(P3);
+    ASSERT_TRUE(p->btn_CardCancel->isEnabled());
+    ASSERT_EQ(works(paymentRecord()).size(), 1);
+    messages.clear();
+    control(QStringLiteral("CardReadDelay=400\r\n"));
+    enum When { DuringTheRead, DuringThePause };
+    const struct
+    {
+        const char *what;
+        const QString *serial;
+        GlowButton *Tfrm_CardCash::*button;
+        When when;
+        const char *logged;
+    } cases[] = {
+        {"an approval", &P1, &Tfrm_CardCash::btn_Card, DuringTheRead,
+         "the card read is dropped, nothing is sent"},
+        {"an approval", &P1, &Tfrm_CardCash::btn_Card, DuringThePause, "the card approval is not sent"},
+        {"a cancellation", &P3, &Tfrm_CardCash::btn_CardCancel, DuringTheRead,
+         "the card read is dropped, nothing is sent"},
+        {"a cancellation", &P3, &Tfrm_CardCash::btn_CardCancel, DuringThePause,
+         "the card cancellation is not sent"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what)
+                     + (c.when == DuringTheRead ? " during the read" : " during the pause"));
+        select(*c.serial);
+        GlowButton *button = p->*c.button;
+        ASSERT_TRUE(button->isEnabled());
+        const qsizetype reads = paymentRecord().count(kCardRead);
+        const int pauses = readPauses;
+        const LogCapture log;
+        QElapsedTimer took;
+        took.start();
+        if (c.when == DuringTheRead)
+            beginCloseIn(100);
+        else
+            onReadPause = [this] { beginCloseNext(); };
+        QTest::mouseClick(button, Qt::LeftButton);
+        onReadPause = nullptr;
+        // The card was read, and nothing went to the module after it.
+        EXPECT_GE(took.elapsed(), 400);
+        EXPECT_EQ(paymentRecord().count(kCardRead), reads + 1);
+        EXPECT_EQ(works(paymentRecord()).size(), 1) << paymentRecord().join('\n').toStdString();
+        EXPECT_EQ(approvals("PRESERIAL, APPR_GUBUN"), QStringList{P3 + "\t1"});
+        EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+        EXPECT_TRUE(messages.requests().isEmpty());
+        EXPECT_TRUE(log.contains(QStringLiteral("the program closes: ") + QLatin1String(c.logged)))
+            << log.lines().join('\n').toStdString();
+        // A read dropped shows nothing and needs no pause.
+        if (c.when == DuringTheRead) {
+            EXPECT_EQ(p->edt_CardNum->text(), "");
+            EXPECT_EQ(readPauses, pauses);
+        }
+        EXPECT_FALSE(p->isBusy());
+        endClose();
+    }
+}
+
+TEST_F(CardCashPaymentTest, AnApprovalUnderWayWhenTheCloseBeginsIsCountedAndLogged)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    // The close begins as the module's approval comes back.
+    const std::function<void()> store = StoreDayCountersNow;
+    StoreDayCountersNow = [this] { beginCloseNext(); };
+    const LogCapture log;
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    StoreDayCountersNow = store;
+    EXPECT_EQ(approvals("PRESERIAL, APPR_GUBUN"), QStringList{P1 + "\t1"});
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 1);
+    EXPECT_EQ(TReportRecord.ChartCardAmt, 12500);
+    // No message can show: the log tells.
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("card approval of ") + P1 + QStringLiteral(" approved")))
+        << log.lines().join('\n').toStdString();
+}
+
+TEST_F(CardCashPaymentTest, AnInstalmentChosenBeforeTheApprovalsOwnReadIsSent)
+{
+    open();
+    select(P1);
+    Tfrm_CardCash *p = panel();
+    control(QStringLiteral("Result=decline\r\n"));
+    // The read button's own read starts at "일시불".
+    p->cbb1->setCurrentIndex(2);
+    QTest::mouseClick(p->btn_read2, Qt::LeftButton);
+    EXPECT_EQ(p->cbb1->currentIndex(), 0);
+    // Without a read the approval reads the card itself and keeps the choice.
+    select(P1);
+    ASSERT_EQ(p->edt_CardNum->text(), "");
+    p->edt_tot->setText(QStringLiteral("50,000"));
+    p->cbb1->setCurrentIndex(2);
+    QTest::mouseClick(p->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(p->cbb1->currentText(), "3개월");
+    const QStringList sent = works(paymentRecord());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().split('\t').value(12), "03") << sent.first().toStdString();
+    EXPECT_TRUE(messages.requests().isEmpty());
 }

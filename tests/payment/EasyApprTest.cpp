@@ -15,6 +15,7 @@
 #include "payment/Unit_CardCash.h"
 #include "payment/Unit_EasyAppr.h"
 #include "support/HostWindowProcess.h"
+#include "support/LogCapture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -574,4 +575,46 @@ TEST_F(EasyApprTest, AFailedReadOfThePaymentsKeepsTheWindowWithItsTicks)
     EXPECT_TRUE(works().first().contains("\t" + P1 + "\t1100\t12500\t13600\t100\t"))
         << works().first().toStdString();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(EasyApprTest, ACardReadThatReturnsAfterTheCloseBeganChargesNothing)
+{
+    // The approval reads the card itself; the close begins while the module
+    // holds the thread, as a terminate signal then does.
+    control(QStringLiteral("CardReadDelay=400\r\n"));
+    Tfrm_EasyAppr *w = openWindow(Day);
+    clickRow(w, 4); // P1
+    const LogCapture log;
+    beginCloseIn(100);
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    EXPECT_EQ(paymentRecord(), QStringList{"Func_KiccCardRead\t9410-12**-****-1234"});
+    EXPECT_TRUE(approvals("PRESERIAL").isEmpty());
+    EXPECT_EQ(TReportRecord.ChartCardCnt, 0);
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("the program closes: the card read is dropped, nothing is sent")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(w->edt_CardNum->text(), "");
+    EXPECT_FALSE(w->isBusy());
+}
+
+TEST_F(EasyApprTest, AnInstalmentChosenBeforeTheApprovalsOwnReadIsSent)
+{
+    control(QStringLiteral("Result=decline\r\n"));
+    // The read button's own read starts at "일시불".
+    Tfrm_EasyAppr *w = openWindow(Day);
+    w->cbb1->setCurrentIndex(2);
+    QTest::mouseClick(w->btn_read2, Qt::LeftButton);
+    EXPECT_EQ(w->cbb1->currentIndex(), 0);
+    // Without a read the approval reads the card itself and keeps the choice.
+    w = openWindow(Day);
+    ASSERT_EQ(w->edt_CardNum->text(), "");
+    clickRow(w, 4); // P1
+    w->edt_etc->clear();
+    QTest::keyClicks(w->edt_etc, QStringLiteral("50000"));
+    w->cbb1->setCurrentIndex(2);
+    QTest::mouseClick(w->btn_Card, Qt::LeftButton);
+    const QStringList sent = works();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().split('\t').value(12), "03") << sent.first().toStdString();
+    EXPECT_TRUE(messages.requests().isEmpty());
 }
