@@ -62,12 +62,12 @@ QString pageTemplate()
 QString drugTemplate()
 {
     // The blocks sit close together, yet each line keeps the whole height of
-    // its glyphs: a proportional line height under 100% takes its whole cut
-    // from the bottom of the line, so the next line would be drawn over the
-    // lower part of this one (descenders, the dosage's '/'). The spacer is
-    // therefore a blank at 80% of the 9 pt the gap was measured in, at its
-    // own full height, and the name line stands at the full height of its
-    // font: nothing of either is drawn over by the line below.
+    // its glyphs. A proportional line height under 100% takes its whole cut
+    // from the bottom of the line, so that the line below (the pictograms, a
+    // heading) would be drawn over the lower part of this one (descenders,
+    // the dosage's '/'). So the gap before a drug is a blank of 7.2 pt (80%
+    // of a 9 pt blank) at its full height, and the name line stands at the
+    // full height of its 10 pt font.
     const QString indent(12, QLatin1Char(' '));
     return indent + paragraph(kTight, QStringLiteral("<span style=\"font-size:7.2pt\">&nbsp;</span>"))
         + QLatin1Char('\n') + indent
