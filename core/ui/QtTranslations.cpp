@@ -1,5 +1,7 @@
 #include "core/ui/QtTranslations.h"
 
+#include "core/ui/WebEngineMenuTexts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -63,6 +65,10 @@ QStringList QtTranslations::install(const QStringList &catalogues)
             delete translator;
             continue;
         }
+        // The browser's page menu names its entries anew; the catalogue
+        // translates them under their earlier wording.
+        if (catalogue == WebEngine)
+            QCoreApplication::installTranslator(new WebEngineMenuTexts(translator));
         installed().append({catalogue, translator});
         files << translator->filePath();
         qCInfo(lcTranslations).noquote() << "Qt's own texts in Korean from" << translator->filePath();

@@ -18,7 +18,8 @@ public:
     // The catalogue of Qt's widgets, dialogs and printing, for every program.
     static const QString Base;
     // The catalogue of the embedded browser (its context menu), for a
-    // program that shows web pages.
+    // program that shows web pages; with it the menu's entries that the
+    // catalogue knows only under their earlier wording (WebEngineMenuTexts).
     static const QString WebEngine;
 
     // Loads each catalogue in Korean and installs it in the running

@@ -1,7 +1,7 @@
 // Qt's own texts in Korean once the programs' start-up routine has run: the
 // standard buttons of a question, the print dialog with its overwrite
 // question, the standard context menus of a text viewer and a text field,
-// and the embedded browser's menu entries; a catalogue that is missing is
+// and the embedded browser's page menu; a catalogue that is missing is
 // logged and changes nothing.
 #include "core/ui/QtTranslations.h"
 #include "support/LogCapture.h"
@@ -50,7 +50,10 @@ class QtTranslationsTest : public ::testing::Test
 {
 protected:
     // The process's later tests get Qt's texts as they were.
-    void TearDown() override { qDeleteAll(qApp->findChildren<QTranslator *>()); }
+    void TearDown() override
+    {
+        qDeleteAll(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly));
+    }
 };
 
 TEST_F(QtTranslationsTest, QtsDialogsButtonsAndMenusReadKorean)
@@ -64,7 +67,7 @@ TEST_F(QtTranslationsTest, QtsDialogsButtonsAndMenusReadKorean)
     EXPECT_TRUE(files.contains(base));
     // Once only, however often the routine runs.
     EXPECT_TRUE(QtTranslations::install({QtTranslations::Base}).isEmpty());
-    EXPECT_EQ(qApp->findChildren<QTranslator *>().size(), 2);
+    EXPECT_EQ(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
 
     // A question with Qt's standard buttons.
     QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("?"),
@@ -97,9 +100,18 @@ TEST_F(QtTranslationsTest, QtsDialogsButtonsAndMenusReadKorean)
     const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
     EXPECT_TRUE(menuTexts(fieldMenu.get()).contains(QStringLiteral("붙여넣기(&P)")));
 
-    // The embedded browser's page actions (its context menu).
-    EXPECT_EQ(QCoreApplication::translate("QWebEnginePage", "&Back"), QStringLiteral("뒤로(&B)"));
-    EXPECT_EQ(QCoreApplication::translate("QWebEnginePage", "Copy"), QStringLiteral("복사"));
+    // The embedded browser's page context menu, whose entries the catalogue
+    // knows under their earlier wording; other texts of its context stay.
+    for (const auto &[entry, korean] : {std::pair{"Back", "뒤로"},
+                                        {"Reload", "새로 고침"},
+                                        {"Select all", "모두 선택"},
+                                        {"Copy link address", "링크 URL 복사"},
+                                        {"Save page", "페이지 저장(&P)"},
+                                        {"View page source", "페이지 소스 보기(&V)"}})
+        EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", entry), QString::fromUtf8(korean))
+            << entry;
+    EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", "Unknown entry"),
+              QStringLiteral("Unknown entry"));
 }
 
 TEST_F(QtTranslationsTest, AMissingCatalogueIsLoggedAndChangesNothing)
@@ -107,7 +119,7 @@ TEST_F(QtTranslationsTest, AMissingCatalogueIsLoggedAndChangesNothing)
     const LogCapture log;
     EXPECT_TRUE(QtTranslations::install({QStringLiteral("qtnosuchcatalogue")}).isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("qtnosuchcatalogue_ko.qm")));
-    EXPECT_TRUE(qApp->findChildren<QTranslator *>().isEmpty());
+    EXPECT_TRUE(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 

@@ -403,7 +403,7 @@ TEST_F(GuidancePageTest, TheContextMenuReadsKoreanBesideThePrint)
         menu->close();
     });
     emit page->embdwbWEB_MZR->customContextMenuRequested(QPoint(20, 20));
-    qDeleteAll(qApp->findChildren<QTranslator *>());
+    qDeleteAll(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly));
     EXPECT_EQ(entries,
               QStringList({QStringLiteral("복사(&C)"), QStringLiteral("링크 주소 복사(&L)"),
                            QStringLiteral("모두 선택"), QStringLiteral("인쇄")}));
