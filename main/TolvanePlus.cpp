@@ -3,6 +3,7 @@
 //   TolvanePlus DEBUG   normal operation without the close-time report, with
 //                       the statistics and web-portal buttons
 // Anything else loads the settings, stops the display programs and ends.
+#include "core/ui/QtTranslations.h"
 #include "main/ProgramEntry.h"
 #include "main/Unit_TolvanePlusMain.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     // customer displays, the manual's browser) get the desktop as it is.
     if (withoutOpenGl)
         qunsetenv("QT_XCB_GL_INTEGRATION");
+    QtTranslations::install({QtTranslations::Base, QtTranslations::WebEngine});
     try {
         return RunTolvanePlus(app, QCoreApplication::arguments().mid(1));
     } catch (const std::exception &e) {

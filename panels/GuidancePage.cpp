@@ -61,11 +61,17 @@ QString pageTemplate()
 
 QString drugTemplate()
 {
+    // The blocks sit close together, yet each line keeps the whole height of
+    // its glyphs. A proportional line height under 100% takes its whole cut
+    // from the bottom of the line, so that the line below (the pictograms, a
+    // heading) would be drawn over the lower part of this one (descenders,
+    // the dosage's '/'). So the gap before a drug is a blank of 7.2 pt (80%
+    // of a 9 pt blank) at its full height, and the name line stands at the
+    // full height of its 10 pt font.
     const QString indent(12, QLatin1Char(' '));
-    const QString spaced = QStringLiteral("line-height:80%; margin-top:0; margin-bottom:0");
-    return indent + paragraph(spaced, QStringLiteral("<span style=\"font-size:9pt\">&nbsp;</span>"))
+    return indent + paragraph(kTight, QStringLiteral("<span style=\"font-size:7.2pt\">&nbsp;</span>"))
         + QLatin1Char('\n') + indent
-        + paragraph(spaced + QStringLiteral("; font-size:10pt"), QStringLiteral("●<b> (약품명입력)</b>"))
+        + paragraph(kTight + QStringLiteral("; font-size:10pt"), QStringLiteral("●<b> (약품명입력)</b>"))
         + QLatin1Char('\n') + indent + QStringLiteral("(식별이미지입력)\n") + indent
         + QStringLiteral("(이약은무슨약입력)\n") + indent + QStringLiteral("(이약은어떻게복용입력)\n")
         + indent + QStringLiteral("(이약은어떻게보관입력)\n");
@@ -108,6 +114,13 @@ QString fill(const QString &text, const Values &values)
         at = foundAt + found->first.size();
     }
     return result;
+}
+
+QString withoutSourceBlanks(const QString &html)
+{
+    static const QRegularExpression blanks(QStringLiteral(">[ \\t]*[\\r\\n][ \\t\\r\\n]*<"));
+    QString result = html;
+    return result.replace(blanks, QStringLiteral("><"));
 }
 
 QString escaped(const QString &text)

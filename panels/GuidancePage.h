@@ -21,7 +21,8 @@ namespace GuidancePage {
 QString pageTemplate();
 // One drug: a spacer, the name line "● (약품명입력)" and the placeholders
 // "(식별이미지입력)", "(이약은무슨약입력)", "(이약은어떻게복용입력)",
-// "(이약은어떻게보관입력)", one line each, indented by twelve blanks.
+// "(이약은어떻게보관입력)", one line each, indented by twelve blanks. No
+// line of it is drawn over by the next.
 QString drugTemplate();
 // "해당하는 약품의 복약지도 내용이 없습니다." between empty paragraphs.
 QString emptyTemplate();
@@ -31,6 +32,13 @@ using Values = QList<QPair<QString, QString>>;
 // one pass from the left: a value is never searched for placeholders again.
 // Where two placeholders begin at the same place the longer one wins.
 QString fill(const QString &text, const Values &values);
+
+// The page's HTML without the blanks between its tags that only lay out
+// its source (a line break with the indents around it). A browser passes
+// over them; the text viewer would add each to the end of the line before
+// as a blank in the page's 12 pt font, which makes that line as tall as a
+// 12 pt line and, under a smaller line height, lowers its glyphs.
+QString withoutSourceBlanks(const QString &html);
 
 // Text safe inside HTML text and attribute values.
 QString escaped(const QString &text);

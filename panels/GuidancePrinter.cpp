@@ -19,6 +19,12 @@ QFont bandFont()
     return font;
 }
 
+// The height of the header's and of the footer's band on the printer.
+qreal bandHeight(QPrinter *printer)
+{
+    return QFontMetricsF(bandFont(), printer).height() * 1.8;
+}
+
 void drawLine(QPainter &painter, const QRectF &band, const GuidancePrinter::Line &line)
 {
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
@@ -70,6 +76,15 @@ void GuidancePrinter::prepare(QPrinter *printer, const PageSetup &setup)
     printer->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
 }
 
+std::unique_ptr<QTextDocument> GuidancePrinter::printLayout(const QTextDocument &document, QPrinter *printer)
+{
+    const QRectF area = printer->pageRect(QPrinter::DevicePixel);
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(printer);
+    copy->setPageSize(QSizeF(area.width(), area.height() - 2 * bandHeight(printer)));
+    return copy;
+}
+
 bool GuidancePrinter::print(const QTextDocument &document, QPrinter *printer, const PageSetup &setup,
                             const QDateTime &now, int *pages)
 {
@@ -79,16 +94,11 @@ bool GuidancePrinter::print(const QTextDocument &document, QPrinter *printer, co
     if (!painter.begin(printer))
         return false;
     const QRectF area = printer->pageRect(QPrinter::DevicePixel);
-    const QFont font = bandFont();
-    painter.setFont(font);
+    painter.setFont(bandFont());
     painter.setPen(Qt::black);
-    const qreal band = QFontMetricsF(font, printer).height() * 1.8;
-    const QRectF body(0, band, area.width(), area.height() - 2 * band);
-
-    // The copy is laid out for the printer: its units are the printer's.
-    std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->documentLayout()->setPaintDevice(printer);
-    copy->setPageSize(body.size());
+    const qreal band = bandHeight(printer);
+    const std::unique_ptr<QTextDocument> copy = printLayout(document, printer);
+    const QRectF body(QPointF(0, band), copy->pageSize());
     const int count = copy->pageCount();
     for (int page = 1; page <= count; ++page) {
         if (page > 1)

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class QTextDocument;
 
@@ -37,6 +39,10 @@ public:
 
     // Sets the printer's margins and portrait orientation of the setup.
     static void prepare(QPrinter *printer, const PageSetup &setup);
+    // A copy of the document laid out as the print lays it out: in the
+    // printer's units, its pages the part of the printer's page between the
+    // header and the footer.
+    static std::unique_ptr<QTextDocument> printLayout(const QTextDocument &document, QPrinter *printer);
     // Prints the document (a copy of it, laid out for the printer) page by
     // page with the header and footer; false when the printer could not be
     // started. The number of pages printed in `pages`.

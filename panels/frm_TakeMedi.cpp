@@ -346,7 +346,7 @@ void Tfrm_TakeMedi::LoadHtml(QTextBrowser *browser, const QString &html)
     document->setDefaultFont(pageFont());
     for (auto it = m_pictograms.cbegin(); it != m_pictograms.cend(); ++it)
         document->addResource(QTextDocument::ImageResource, it.key(), it.value());
-    document->setHtml(html);
+    document->setHtml(GuidancePage::withoutSourceBlanks(html));
     browser->setDocument(document);
     // The widget's font does not reach this document: the page keeps its own.
     document->setDefaultFont(pageFont());

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-charts-dev qt6-webengine-dev libgl-dev
+  qt6-charts-dev qt6-webengine-dev libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libturbojpeg0-dev libzip-dev libsqlite3-dev sqlite3
   unixodbc-dev tdsodbc freetds-bin
   libgtest-dev libgmock-dev libbenchmark-dev

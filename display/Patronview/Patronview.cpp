@@ -1,5 +1,6 @@
 // Patronview: the shared customer display. The main program starts it
 // without arguments and stops it by ending its process.
+#include "core/ui/QtTranslations.h"
 #include "display/Patronview/PatronviewEntry.h"
 
 #include <QApplication>
@@ -7,5 +8,6 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QtTranslations::install();
     return RunPatronview(app);
 }

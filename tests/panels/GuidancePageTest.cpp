@@ -3,11 +3,14 @@
 // their pictograms and guidance texts, a drug without pictograms, an
 // external drug's dosage, values with '<', '&' and quotes, the pictogram
 // files, a drug line with nothing to show, and the print to a PDF file
-// through the print seam with its page count, header and footer.
+// through the print seam with its page count, header and footer; no line of
+// the sheet drawn over by the next, on screen and on the printed page.
 #include "PanelDriveTest.h"
 #include "PeriodBar.h"
 
 #include "core/Unit_Const.h"
+#include "core/ui/QtTranslations.h"
+#include "panels/GuidancePrinter.h"
 #include "panels/frm_TakeMedi.h"
 #include "standins/host/DemoPictograms.h"
 #include "support/AccessibleNames.h"
@@ -18,25 +21,115 @@
 #include "support/ScriptedMessagePresenter.h"
 #include "support/ToolRun.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMenu>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kFolder = QStringLiteral("RT4400V6/Contents/TolvanePlus/ImgClip/Temp/");
+
+// The cell of the table a block stands in (none outside tables).
+QPair<const QTextTable *, int> cellOf(const QTextBlock &block)
+{
+    const QTextCursor at(block);
+    const auto *table = qobject_cast<const QTextTable *>(at.currentFrame());
+    if (!table)
+        return {nullptr, -1};
+    const QTextTableCell cell = table->cellAt(block.position());
+    return {table, cell.row() * table->columns() + cell.column()};
+}
+
+// What of the laid-out sheet lies over what: for every name line ("● ..."),
+// where its glyphs reach (from its lines' baselines and the glyph extents
+// of each font in it, on the device the document is laid out for) against
+// its own block and the blocks before and after it; and every block of a
+// table cell whose rectangle reaches into the next block of that cell.
+// One line each; empty when nothing overlaps.
+QString overlaps(const QTextDocument &document)
+{
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QPaintDevice *device = layout->paintDevice();
+    const auto metrics = [device](const QFont &font) {
+        return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    };
+    const auto describe = [](const QTextBlock &block, const QRectF &rect) {
+        return QStringLiteral("\"%1\" %2..%3")
+            .arg(block.text().left(20))
+            .arg(rect.top(), 0, 'f', 2)
+            .arg(rect.bottom(), 0, 'f', 2);
+    };
+    QStringList found;
+    int names = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);
+        const QTextBlock next = block.next();
+        if (next.isValid() && cellOf(next) == cellOf(block) && cellOf(block).first) {
+            const QRectF nextRect = layout->blockBoundingRect(next);
+            if (rect.bottom() > nextRect.top() + 0.01)
+                found << QStringLiteral("block %1 reaches into %2")
+                             .arg(describe(block, rect), describe(next, nextRect));
+        }
+        if (!block.text().startsWith(QStringLiteral("●")))
+            continue;
+        ++names;
+        // The glyphs' extent, line by line.
+        qreal top = rect.bottom();
+        qreal bottom = rect.top();
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal baseline = rect.top() + line.y() + line.ascent();
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int from = qMax(fragment.position(), block.position() + line.textStart());
+                const int to = qMin(fragment.position() + fragment.length(),
+                                    block.position() + line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                const QString text = fragment.text().mid(from - fragment.position(), to - from);
+                const QRectF glyphs = metrics(fragment.charFormat().font()).boundingRect(text);
+                top = qMin(top, baseline + glyphs.top());
+                bottom = qMax(bottom, baseline + glyphs.bottom());
+            }
+        }
+        const QRectF before = layout->blockBoundingRect(block.previous());
+        const QRectF after = layout->blockBoundingRect(next);
+        const QString glyphs = QStringLiteral("the glyphs of \"%1\" (%2..%3)")
+                                   .arg(block.text())
+                                   .arg(top, 0, 'f', 2)
+                                   .arg(bottom, 0, 'f', 2);
+        if (top < rect.top() - 0.01 || bottom > rect.bottom() + 0.01)
+            found << glyphs + QStringLiteral(" leave their block ") + describe(block, rect);
+        if (top < before.bottom() - 0.01)
+            found << glyphs + QStringLiteral(" reach into ") + describe(block.previous(), before);
+        if (bottom > after.top() + 0.01)
+            found << glyphs + QStringLiteral(" reach into ") + describe(next, after);
+    }
+    if (names == 0)
+        found << QStringLiteral("no name line");
+    return found.join(QLatin1Char('\n'));
+}
 
 class GuidancePageTest : public PanelDriveTest
 {
@@ -238,6 +331,82 @@ TEST_F(GuidancePageTest, TheSheetShowsEveryDrugWithItsPictogramsAndTextsAndEscap
 
     // The page as it is shown, to look at.
     EXPECT_TRUE(page->grab().save(QDir::temp().filePath(QStringLiteral("tolvane_guidance_page.png"))));
+}
+
+// The name lines are drawn whole: no line of a drug's block, nor the next
+// drug's, is drawn over the lower part of a name (descenders, the dosage's
+// '/'), on screen at the panel's width and at a width that wraps the names,
+// and on the printed page; the blocks stay close together.
+TEST_F(GuidancePageTest, NoLineOfTheSheetIsDrawnOverTheNextOnScreenAndInPrint)
+{
+    const QString serial = QStringLiteral("20260315000008");
+    prescription(serial, QStringLiteral("C1"), QStringLiteral("정겹게"), QStringLiteral("9001011234567"));
+    drug("D5", "레보세진정5mg", "G2", "5mg", "mg");
+    guidance("D5", "알레르기 비염", "1일 1회 취침 전", "습기를 피해 보관");
+    line(serial, 1, "D1", 1, 3, 5, "0");
+    line(serial, 2, "D5", 1, 1, 7, "0");
+    Tfrm_TakeMedi *page = open(serial);
+    const QTextDocument *shown = page->embdwbWEB_MZR->document();
+    EXPECT_EQ(shownText().count(QStringLiteral("●")), 2);
+    EXPECT_EQ(overlaps(*shown), QString()) << "at the width " << shown->textWidth();
+    EXPECT_TRUE(page->grab().save(QDir::temp().filePath(QStringLiteral("tolvane_guidance_names.png"))));
+
+    // Close together: from one drug's name to the next only the drug's own
+    // lines and a gap of less than a line of the name's size.
+    const QAbstractTextDocumentLayout *layout = shown->documentLayout();
+    QList<QTextBlock> names;
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(QStringLiteral("●")))
+            names << block;
+    }
+    ASSERT_EQ(names.size(), 2);
+    const QRectF spacer = layout->blockBoundingRect(names[1].previous());
+    const QRectF secondName = layout->blockBoundingRect(names[1]);
+    EXPECT_GT(spacer.height(), 0);
+    EXPECT_LT(spacer.height(), secondName.height());
+
+    // Narrow enough that each name takes two lines.
+    page->resize(200, page->height());
+    QCoreApplication::processEvents();
+    ASSERT_GT(names[1].layout()->lineCount(), 1);
+    EXPECT_EQ(overlaps(*shown), QString()) << "at the width " << shown->textWidth();
+
+    // The printed page: the document as the print lays it out.
+    QTemporaryDir out;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.filePath(QStringLiteral("names.pdf")));
+    GuidancePrinter::prepare(&printer, Tfrm_TakeMedi::pageSetup());
+    const std::unique_ptr<QTextDocument> printed = GuidancePrinter::printLayout(*shown, &printer);
+    ASSERT_EQ(printed->documentLayout()->paintDevice(), &printer);
+    EXPECT_EQ(overlaps(*printed), QString()) << "at the width " << printed->pageSize().width();
+}
+
+// With Qt's texts in Korean, as the programs start, the page's context menu
+// reads Korean: Qt's own entries translated, the page's "인쇄" as it is.
+TEST_F(GuidancePageTest, TheContextMenuReadsKoreanBesideThePrint)
+{
+    ASSERT_EQ(QtTranslations::install().size(), 1);
+    const QString serial = QStringLiteral("20260315000009");
+    prescription(serial, QStringLiteral("C1"), QStringLiteral("메뉴님"), QStringLiteral("9001011234567"));
+    line(serial, 1, "D3", 1, 1, 1, "0");
+    Tfrm_TakeMedi *page = open(serial);
+    QStringList entries;
+    QTimer::singleShot(50, page, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << action->text().section(QLatin1Char('\t'), 0, 0);
+        }
+        menu->close();
+    });
+    emit page->embdwbWEB_MZR->customContextMenuRequested(QPoint(20, 20));
+    qDeleteAll(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly));
+    EXPECT_EQ(entries,
+              QStringList({QStringLiteral("복사(&C)"), QStringLiteral("링크 주소 복사(&L)"),
+                           QStringLiteral("모두 선택"), QStringLiteral("인쇄")}));
 }
 
 TEST_F(GuidancePageTest, APlaceholderInAValueStaysAsItIs)
