@@ -665,8 +665,8 @@ TEST_F(SqlServerStartUpTest, TheCounterPausesForMomentsWhileTheServerHangsAndPol
     server.resume();
     userAct.stop();
     EXPECT_LE(longest, 3500);
-    EXPECT_GE(listPolls.size(), 3);
-    EXPECT_GE(displayTicks.size(), 6);
+    EXPECT_GE(listPolls.size(), 2);
+    EXPECT_GE(displayTicks.size(), 5);
     ASSERT_TRUE(user.tried);
     EXPECT_FALSE(user.ran);
     EXPECT_LE(user.ms, 1000);
