@@ -174,6 +174,10 @@ bool CustomerDisplay::startPoll(QLabel *pharmacyName)
     DisplayPoll::resetCompletions(qry1, LastStateTime);
     if (const auto name = DisplayPoll::pharmacyName(qry1))
         pharmacyName->setText(*name);
+    // Every statement of the tick gives up soon on a server that hangs (the
+    // start-up's above wait as a user's do).
+    qry1->setCommandTimeout(MonitorTable::kPollTimeoutSeconds);
+    qry2->setCommandTimeout(MonitorTable::kPollTimeoutSeconds);
     m_waitingListRead = Clock::now();
     m_polling = true;
     tmr1->start();

@@ -132,7 +132,9 @@ protected:
     // FVoicePath from the registry (startDay); then the database
     // (connectDatabase), the start-up reset of completions left from before,
     // the pharmacy's name into the label (kept as it is when the name cannot
-    // be read) and the timer (startPoll; false when the program ends).
+    // be read), the short command time-out of the tick's statements
+    // (MonitorTable::kPollTimeoutSeconds) and the timer (startPoll; false
+    // when the program ends).
     void startDay();
     bool startPoll(QLabel *pharmacyName);
     // The waiting list of the day: empties the rows, shows the count

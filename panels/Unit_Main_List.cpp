@@ -187,6 +187,9 @@ void Tfrm_Main_List::createControls()
     ADOQM->setObjectName(QStringLiteral("ADOQM"));
     qry1 = new AdoQuery(this);
     qry1->setObjectName(QStringLiteral("qry1"));
+    // The poll's change test gives up soon on a server that hangs; the
+    // rebuild it starts runs on ADOQM without a time-out.
+    qry1->setCommandTimeout(MonitorTable::kPollTimeoutSeconds);
     rldbgrd1->setQuery(ADOQM);
 
     // Started again when a poll has ended: a slow poll (a statement that

@@ -170,7 +170,8 @@ sqlite3 *AdoConnection::sqliteHandle() const
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bindings)
+QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bindings,
+                               int commandTimeoutSeconds)
 {
     if (m_transactionLost) {
         QueryResult lost = QueryResult::failure(m_lostError);
@@ -188,13 +189,42 @@ QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bin
         // SQLite ends a transaction itself on some failures.
         endedByEngine = m_inTransaction && db && sqlite3_get_autocommit(db);
     } else {
+        QString refusal;
+        if (commandTimeoutSeconds > 0 && !ServerReach::admitPoll(m_target, &refusal)) {
+            // A poll waits for no server that is away. Its connection goes
+            // as if the poll had found the server hanging, so that the next
+            // statement opens anew, once a check has reached the server.
+            m_lastError = ConnectionString::maskSecrets(refusal);
+            qCInfo(lcDb).noquote() << "not polling" << m_target.description() << ":" << m_lastError;
+            if (!m_inTransaction)
+                closeHandle();
+            return QueryResult::failure(m_lastError);
+        }
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        result = OdbcExecutor::run(db, tsqlText, bindings);
+        result = OdbcExecutor::run(db, tsqlText, bindings, commandTimeoutSeconds);
+        // A server that answered the cancel of a statement that ran out of
+        // its time-out answers: only that statement failed.
         if (result.ok || !result.connectionLost)
             noteAnswer();
+        if (result.timedOut)
+            result.error =
+                QStringLiteral("no answer from the database server %1 within the statement's time-out "
+                               "of %2 s: %3")
+                    .arg(m_target.server())
+                    .arg(commandTimeoutSeconds)
+                    .arg(result.error);
     }
     if (!result.ok) {
         result.error = ConnectionString::maskSecrets(result.error);
+        if (result.connectionLost && result.timedOut) {
+            // Neither the statement nor its cancel got an answer: the server
+            // hangs. Opens fail at once from now on, until a check off this
+            // thread reaches it again.
+            ServerReach::unanswered(m_target,
+                                    QStringLiteral("it answered neither a statement within its time-out "
+                                                   "of %1 s nor the cancel that followed")
+                                        .arg(commandTimeoutSeconds));
+        }
         if (result.connectionLost)
             dropLost(result.error);
         else if (endedByEngine)

@@ -22,7 +22,8 @@ struct sqlite3;
 // atomic in each file, not across both.
 //
 // SQL Server: QODBC with the ODBC connection string of the target, a login
-// time-out of 15 seconds and no command time-out.
+// time-out of 15 seconds and no command time-out unless a statement brings
+// its own (run).
 //
 // A statement or transaction step that fails because the connection is
 // broken (QueryResult::connectionLost: the server's link is gone, the
@@ -79,8 +80,17 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     // Runs a T-SQL batch, opening the connection first when needed. Every
-    // row of its last result set is read into the result.
-    QueryResult run(const QString &tsqlText, const QueryBindings &bindings = {});
+    // row of its last result set is read into the result. On SQL Server, a
+    // command time-out (seconds; 0, the default: none) ends the wait for the
+    // server's answer (OdbcExecutor): a server that then answers the cancel
+    // fails this statement only, and the connection goes on; one that does
+    // not closes the connection as a broken one, and the server is away at
+    // once (ServerReach::unanswered). While the server is away, a statement
+    // with a time-out is not sent: it fails at once and closes the
+    // connection (outside a transaction), so that the next statement opens
+    // anew through the check. The embedded engine takes none.
+    QueryResult run(const QString &tsqlText, const QueryBindings &bindings = {},
+                    int commandTimeoutSeconds = 0);
 
     // The SQLite handle of an open embedded connection; null otherwise.
     sqlite3 *sqliteHandle() const;

@@ -99,7 +99,7 @@ bool AdoQuery::run()
             return fail(error);
     }
     qCDebug(lcDb).noquote() << "query" << objectName() << "runs" << ConnectionString::maskSecrets(m_sql);
-    QueryResult result = connection->run(m_sql, m_bindings);
+    QueryResult result = connection->run(m_sql, m_bindings, m_commandTimeout);
     if (!result.ok)
         return fail(result.error);
     m_rowsAffected = result.rowsAffected;

@@ -49,6 +49,15 @@ public:
     void setSql(const QString &sql);
     QString sql() const { return m_sql; }
 
+    // How long (seconds) a statement of the component waits for the
+    // server's answer on SQL Server before it gives up and fails; 0, the
+    // default: without end. For the small statements that a timer runs by
+    // itself, so that a server that hangs holds the user-interface thread up
+    // for moments only (AdoConnection::run: a server that does not answer
+    // then is away at once). The embedded engine does not use it.
+    void setCommandTimeout(int seconds) { m_commandTimeout = qMax(0, seconds); }
+    int commandTimeout() const { return m_commandTimeout; }
+
     // ":name" parameters (given with or without the ':'). Values stay bound
     // until changed or cleared; a value a statement does not use is ignored.
     void bindValue(const QString &name, const QVariant &value);
@@ -116,6 +125,7 @@ private:
     QString m_sql;
     QPointer<AdoConnection> m_connection;
     QueryBindings m_bindings;
+    int m_commandTimeout = 0;
     bool m_active = false;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex; // case-folded name -> first column

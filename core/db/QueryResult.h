@@ -25,6 +25,10 @@ struct QueryResult
     // lost, a database file cannot be read or opened any more): nothing more
     // can run on it.
     bool connectionLost = false;
+    // The statement's command time-out ran out before the server's answer
+    // (SQL Server). With connectionLost as well, the server answered its
+    // cancel neither: it does not answer at all.
+    bool timedOut = false;
 
     static QueryResult failure(const QString &error)
     {

@@ -316,6 +316,20 @@ bool ServerReach::admitOpen(const ConnectionTarget &target, QString *error)
     return refuse(s, error);
 }
 
+bool ServerReach::admitPoll(const ConnectionTarget &target, QString *error)
+{
+    Server &s = serverOf(target);
+    collect(s);
+    if (s.state != State::Away)
+        return true;
+    startCheckWhenDue(s);
+    if (error)
+        *error = QStringLiteral("the database server %1 cannot be reached (%2); until it answers again, "
+                                "polls fail at once")
+                     .arg(s.name, s.reason);
+    return false;
+}
+
 void ServerReach::opened(const ConnectionTarget &target)
 {
     markAnswering(serverOf(target));
@@ -336,6 +350,16 @@ void ServerReach::answered(const ConnectionTarget &target)
 void ServerReach::lost(const ConnectionTarget &target)
 {
     openFailed(target);
+}
+
+void ServerReach::unanswered(const ConnectionTarget &target, const QString &reason)
+{
+    Server &s = serverOf(target);
+    if (s.odbc.isEmpty())
+        s.odbc = checkString(target);
+    markAway(s, reason);
+    if (!s.check)
+        startCheck(s);
 }
 
 void ServerReach::forgetAll()

@@ -23,7 +23,9 @@ class ConnectionTarget;
 //   on a thread of its own, with the whole login time-out. The open waits
 //   for the check at most kCheckWaitMs and goes ahead only when the check
 //   reached the server;
-// - away: a check did not reach it, or did not end within kCheckWaitMs;
+// - away: a check did not reach it, or did not end within kCheckWaitMs, or
+//   a statement on an open connection got no answer within its command
+//   time-out, nor did its cancel (the server hangs: a check starts at once);
 //   every open fails at once with an error that says so (the server and why,
 //   never a password), and a check runs again in the background kRetryMs
 //   after the previous one ended, until one reaches the server: then it is
@@ -32,8 +34,11 @@ class ConnectionTarget;
 // refuses it (a wrong password, an unknown database): the open that follows
 // then reports the server's own refusal.
 //
-// Only opens are held: statements on connections that are open run as they
-// do. The embedded engine has no server and is never held.
+// Only opens are held, and polls: a statement with a command time-out (the
+// small statements that a timer runs by itself) on an open connection to a
+// server that is away fails at once, as an open does. Other statements on
+// connections that are open run as they do. The embedded engine has no
+// server and is never held.
 //
 // Used from the thread that runs the statements.
 class ServerReach
@@ -43,6 +48,10 @@ public:
     // reason in error, when the open must not be tried now. Waits at most
     // kCheckWaitMs (for a check of a server in doubt).
     static bool admitOpen(const ConnectionTarget &target, QString *error);
+    // Before a statement with a command time-out on an open connection to
+    // the target's server: false, with the reason in error, while the server
+    // is away. Waits for nothing.
+    static bool admitPoll(const ConnectionTarget &target, QString *error);
     // What came of an open that was tried.
     static void opened(const ConnectionTarget &target);
     static void openFailed(const ConnectionTarget &target);
@@ -51,6 +60,10 @@ public:
     static void answered(const ConnectionTarget &target);
     // A statement found its connection to the server broken.
     static void lost(const ConnectionTarget &target);
+    // A statement on an open connection got no answer within its command
+    // time-out, nor did the cancel that followed: the server is away at once
+    // (for the reason given) and a check of it starts now.
+    static void unanswered(const ConnectionTarget &target, const QString &reason);
 
     // Forgets every server (checks still running are ignored when they end):
     // the site's connections start afresh.

@@ -27,6 +27,15 @@ public:
     static QString timeText(const QDateTime &moment);
     static QString dateText(const QDate &date);
 
+    // The command time-out (seconds) of the pollers' statements (the list
+    // panel's change test, every statement of a display's tick) on SQL
+    // Server: after this long without an answer the driver cancels the
+    // statement and waits as long again for the cancel's answer. A server
+    // that hangs thus holds the user-interface thread up about 2 seconds
+    // once and is then away (ServerReach); one that answers the cancel (a
+    // row another session keeps locked) fails that one poll only.
+    static constexpr int kPollTimeoutSeconds = 1;
+
     // LastStateTime := time, a change time of the day 'YYYYMMDD'. The main
     // program stamps the current time when it creates its list panel.
     static void setLastStateTime(const QString &time, const QString &day);

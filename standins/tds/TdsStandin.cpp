@@ -4,10 +4,14 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 namespace {
 
@@ -419,7 +423,16 @@ void TdsStandin::handleMessage(QTcpSocket *socket, Session &session, quint8 type
         handleTransaction(socket, session, payload);
         return;
     case kAttention:
-        record({QStringLiteral("attention"), connectionField(session.number)});
+        if (session.lockWait != 0) {
+            // The cancel ends the statement's wait for the lock: its answer
+            // is not sent.
+            session.lockWait = 0;
+            session.waitingReply.clear();
+            record({QStringLiteral("attention"), connectionField(session.number),
+                    QStringLiteral("ends a lock wait")});
+        } else {
+            record({QStringLiteral("attention"), connectionField(session.number)});
+        }
         socket->write(replyPackets(done(kDone, kDoneAttention, session.tdsVersion >= 0x72000000)));
         return;
     default: break;
@@ -641,8 +654,8 @@ void TdsStandin::handleRequest(QTcpSocket *socket, Session &session, bool rpc, c
     const bool counts = command != 0;
     const quint16 status = counts ? kDoneCount : 0;
     const quint32 rows = counts ? quint32(m_options.rowsAffected) : 0;
+    QByteArray reply;
     if (rpc) {
-        QByteArray reply;
         if (counts) {
             // More tokens follow: the return status and DONEPROC.
             reply.append(done(kDoneInProc, kDoneMore | status, wideCount, command, rows));
@@ -650,8 +663,29 @@ void TdsStandin::handleRequest(QTcpSocket *socket, Session &session, bool rpc, c
         reply.append(char(kReturnStatus));
         appendU32(reply, 0);
         reply.append(done(kDoneProc, 0, wideCount));
-        socket->write(replyPackets(reply));
     } else {
-        socket->write(replyPackets(done(kDone, status, wideCount, command, rows)));
+        reply = done(kDone, status, wideCount, command, rows);
     }
+    const QString text = fields.mid(2).join(QLatin1Char(' '));
+    const bool locked = std::any_of(m_options.locked.cbegin(), m_options.locked.cend(),
+                                    [&text](const QString &held) { return text.contains(held); });
+    if (!locked) {
+        socket->write(replyPackets(reply));
+        return;
+    }
+    // Behind another session's lock: answered after the wait, unless a
+    // cancel ends it first.
+    session.waitingReply = replyPackets(reply);
+    const quint64 wait = ++m_lockWaits;
+    session.lockWait = wait;
+    QTimer::singleShot(m_options.lockWaitMs, this, [this, held = QPointer<QTcpSocket>(socket), wait] {
+        if (!held)
+            return;
+        const auto it = m_sessions.find(held.data());
+        if (it == m_sessions.end() || it->lockWait != wait)
+            return;
+        it->lockWait = 0;
+        held->write(it->waitingReply);
+        it->waitingReply.clear();
+    });
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QTcpServer;
 class QTcpSocket;
@@ -38,6 +39,12 @@ class QUdpSocket;
 //   statement beginning with UPDATE, INSERT or DELETE) is answered with a
 //   DONE (a DONEINPROC before the return status and DONEPROC of an RPC)
 //   counting that many rows changed, as the server reports them.
+// - Told texts that are locked, a statement whose text (an RPC's procedure
+//   and statement) holds one of them waits for a lock that another session
+//   holds: it is answered only the lock wait after it came. A cancel (the
+//   driver's attention) that comes meanwhile ends the wait: the statement's
+//   answer is not sent, the cancel is acknowledged at once and the
+//   connection goes on, as a server does.
 // - Silent (a server that hangs): the browser answers as always, and the
 //   TCP port takes every connection and never answers anything on it; the
 //   connections stay open until the stand-in ends.
@@ -62,7 +69,7 @@ class QUdpSocket;
 //               statement (sp_executesql, sp_prepexec, ...), when it has one>
 //   transaction connection N  <begin | commit | rollback | request K>
 //   dropped     connection N  <statement text or procedure>
-//   attention   connection N
+//   attention   connection N  [ends a lock wait]
 //   closed      connection N  [before a login]
 //   error       connection N  <what could not be read>
 // The text of a password is never recorded: only whether it equals the one
@@ -89,6 +96,10 @@ public:
         int rowsAffected = -1;
         // Takes connections and never answers on them.
         bool silent = false;
+        // Statements holding one of these texts wait lockWaitMs for their
+        // answer.
+        QStringList locked;
+        int lockWaitMs = 10000;
     };
 
     explicit TdsStandin(const Options &options, QObject *parent = nullptr);
@@ -106,6 +117,8 @@ private:
         bool loginSeen = false;
         bool loggedIn = false;
         quint32 tdsVersion = 0x74000004; // as LOGINACK carries it
+        quint64 lockWait = 0;            // the statement waiting for a lock; 0: none
+        QByteArray waitingReply;         // its answer
     };
 
     void acceptConnection();
@@ -126,4 +139,5 @@ private:
     int m_connections = 0;
     int m_batches = 0;
     bool m_dropped = false;
+    quint64 m_lockWaits = 0;
 };

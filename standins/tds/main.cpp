@@ -3,7 +3,8 @@
 //
 //   tolvane-tds [--instance NAME] [--port N] [--browser-port N]
 //               [--password USER=PASSWORD]... [--refuse USER]...
-//               [--refuse-integrated] [--drop-after N] [--rows-affected N] [--silent]
+//               [--refuse-integrated] [--drop-after N] [--rows-affected N]
+//               [--locked TEXT]... [--lock-wait MS] [--silent]
 //
 // It listens on 127.0.0.1 only: TCP on --port (0, the default, picks a free
 // one) and the server browser on UDP --browser-port (default 1434, 0 for
@@ -43,11 +44,20 @@ int main(int argc, char **argv)
     const QCommandLineOption rowsOption(
         QStringLiteral("rows-affected"),
         QStringLiteral("The rows an UPDATE, INSERT or DELETE reports changed."), QStringLiteral("n"));
+    const QCommandLineOption lockedOption(
+        QStringLiteral("locked"),
+        QStringLiteral("A statement holding this text waits for another session's lock (see --lock-wait)."),
+        QStringLiteral("text"));
+    const QCommandLineOption lockWaitOption(
+        QStringLiteral("lock-wait"),
+        QStringLiteral("How long a locked statement waits for its answer, unless cancelled (default 10000)."),
+        QStringLiteral("ms"), QStringLiteral("10000"));
     const QCommandLineOption silentOption(
         QStringLiteral("silent"),
         QStringLiteral("Take connections and never answer on them (a server that hangs)."));
     parser.addOptions({instanceOption, portOption, browserOption, passwordOption, refuseOption,
-                       refuseIntegratedOption, dropOption, rowsOption, silentOption});
+                       refuseIntegratedOption, dropOption, rowsOption, lockedOption, lockWaitOption,
+                       silentOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -92,6 +102,19 @@ int main(int argc, char **argv)
             err << "tolvane-tds: --rows-affected takes a number of rows\n";
             return 2;
         }
+    }
+    for (const QString &text : parser.values(lockedOption)) {
+        if (text.isEmpty()) {
+            err << "tolvane-tds: --locked takes a text\n";
+            return 2;
+        }
+        options.locked << text;
+    }
+    bool lockWaitOk = false;
+    options.lockWaitMs = parser.value(lockWaitOption).toInt(&lockWaitOk);
+    if (!lockWaitOk || options.lockWaitMs < 0) {
+        err << "tolvane-tds: --lock-wait takes milliseconds\n";
+        return 2;
     }
     TdsStandin server(options);
     QString error;

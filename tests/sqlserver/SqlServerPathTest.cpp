@@ -282,6 +282,92 @@ TEST_F(SqlServerPathTest, ATransactionWhoseConnectionDropsFailsUntilItIsEndedThe
     EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 3);
 }
 
+// A poll that waits for a row another session keeps locked gives up after
+// its time-out; the server answers the cancel, so the connection goes on and
+// nothing else is held: the next poll runs on it as usual, a statement
+// without a time-out (a user's) waits the lock out, and new connections open.
+TEST_F(SqlServerPathTest, APollThatWaitsForALockGivesUpAloneAndItsConnectionGoesOn)
+{
+    startServer({QStringLiteral("--locked"), QStringLiteral("RT_PRES..CD_MONITOR"),
+                 QStringLiteral("--lock-wait"), QStringLiteral("3000")});
+    const QString connection = serverString(QStringLiteral("sa"), QStringLiteral("Counter#1"));
+    AdoQuery poll;
+    poll.setConnectionString(connection);
+    poll.setCommandTimeout(MonitorTable::kPollTimeoutSeconds);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(MonitorTable::stateChanged(&poll, QStringLiteral("20260315")));
+        EXPECT_GE(took.elapsed(), 900);
+        EXPECT_LE(took.elapsed(), 2500);
+        EXPECT_TRUE(poll.lastError().contains(QStringLiteral("within the statement's time-out of 1 s")))
+            << poll.lastError().toStdString();
+    }
+
+    AdoQuery user;
+    user.setConnectionString(connection);
+    user.setSql(QStringLiteral("UPDATE RT_PRES..CD_MONITOR SET CFLAG = '2' WHERE PRESERIAL = '1'"));
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(user.execute()) << user.lastError().toStdString();
+    EXPECT_GE(took.elapsed(), 2500);
+    AdoQuery other;
+    other.setConnectionString(
+        serverString(QStringLiteral("sa"), QStringLiteral("Counter#1"), QStringLiteral("RT_BASE")));
+    other.setSql(QStringLiteral("SELECT NAME FROM RT_BASE..APT_PHARM"));
+    EXPECT_TRUE(other.execute()) << other.lastError().toStdString();
+
+    // Each cancel ended its poll's wait on the first connection; the other
+    // database's connection opened without a check (two logins in all).
+    EXPECT_EQ(TdsServer::records(QStringLiteral("attention")),
+              (QList<QStringList>{{QStringLiteral("attention"), QStringLiteral("connection 1"),
+                                   QStringLiteral("ends a lock wait")},
+                                  {QStringLiteral("attention"), QStringLiteral("connection 1"),
+                                   QStringLiteral("ends a lock wait")}}))
+        << recordText().toStdString();
+    EXPECT_EQ(TdsServer::records(QStringLiteral("login")).size(), 2) << recordText().toStdString();
+    const QStringList sent = statements();
+    ASSERT_EQ(sent.size(), 2) << recordText().toStdString();
+    EXPECT_EQ(sent.first(), QStringLiteral("batch | connection 1 | ") + user.sql());
+    EXPECT_EQ(sent.last(), QStringLiteral("batch | connection 2 | ") + other.sql());
+}
+
+// Whether a change test of the monitor table reached the server on a
+// connection that logged in as the user.
+bool pollReachedAs(const QString &user)
+{
+    QSet<QString> connections;
+    for (const QStringList &line : TdsServer::records()) {
+        if (line.value(0) == QLatin1String("login") && line.value(2) == QStringLiteral("user ") + user)
+            connections.insert(line.value(1));
+        else if ((line.value(0) == QLatin1String("batch") || line.value(0) == QLatin1String("rpc"))
+                 && connections.contains(line.value(1))
+                 && line.mid(2)
+                        .join(QLatin1Char(' '))
+                        .contains(QLatin1String("SELECT TOP 1 STATE_TIME FROM RT_PRES..CD_MONITOR")))
+            return true;
+    }
+    return false;
+}
+
+// The longest time the event loop stood still while it ran for `ms`: the
+// longest gap between the beats of a timer.
+qint64 longestPause(int ms)
+{
+    QElapsedTimer sinceBeat;
+    sinceBeat.start();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(50);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, sinceBeat.restart()); });
+    heartbeat.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return std::max(longest, sinceBeat.elapsed());
+}
+
 // The main program's start-up on a client PC of a SQL Server site whose
 // server is the stand-in.
 class SqlServerStartUpTest : public SqlServerPathTest
@@ -309,6 +395,7 @@ protected:
 
     void TearDown() override
     {
+        closeCounterAndDisplay();
         ReleaseEnvironment();
         LOGIN_CLASS.reset();
         LoginShared = TLoginSharedRecord{};
@@ -333,8 +420,49 @@ protected:
         return false;
     }
 
+    // The main program's list panel (logged in as clerk) and a display (as
+    // sa) in this process, each polling the monitor table as it does, once
+    // both polls have reached the server. Closed at TearDown.
+    void openCounterAndDisplay()
+    {
+        DbConnString = serverString(QStringLiteral("clerk"), QStringLiteral("Third#3"));
+        FormOpen_Main_List();
+        ASSERT_TRUE(frm_Main_List);
+        display = CreatePatronviewForm();
+        ASSERT_TRUE(display);
+        display->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !display->FFirstActivate; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("clerk")); }, 15000))
+            << recordText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("sa")); }, 15000))
+            << recordText().toStdString();
+    }
+
+    void closeCounterAndDisplay()
+    {
+        delete display.data();
+        delete frm_Main_List.data();
+        MonitorTable::setLastStateTime(QString(), QString());
+        TOptionSetting = {};
+    }
+
+    // Waits up to 10 seconds for the next polls of both to reach the server
+    // again, its record cleared first (the caller has let it answer again).
+    void expectPollsBackWithin10Seconds()
+    {
+        QFile::remove(StandinRecord::fileName(QStringLiteral("tds")));
+        QElapsedTimer back;
+        back.start();
+        EXPECT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("clerk")); }, 10000))
+            << recordText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("sa")); }, 10000))
+            << recordText().toStdString();
+        EXPECT_LE(back.elapsed(), 10000);
+    }
+
     ScriptedMessagePresenter messages;
     FakeProcessTable processes;
+    QPointer<PatronviewForm> display;
 };
 
 TEST_F(SqlServerStartUpTest, LoginsAreTriedInOrderAndEveryRefusalEndsTheProgramWithItsMessage)
@@ -456,61 +584,13 @@ TEST_F(SqlServerStartUpTest, ADisplayLogsInAsSaWithItsPasswordAndItsPollGoesOnAf
     EXPECT_FALSE(recordHoldsAPassword());
 }
 
-// Whether a change test of the monitor table reached the server on a
-// connection that logged in as the user.
-bool pollReachedAs(const QString &user)
-{
-    QSet<QString> connections;
-    for (const QStringList &line : TdsServer::records()) {
-        if (line.value(0) == QLatin1String("login") && line.value(2) == QStringLiteral("user ") + user)
-            connections.insert(line.value(1));
-        else if ((line.value(0) == QLatin1String("batch") || line.value(0) == QLatin1String("rpc"))
-                 && connections.contains(line.value(1))
-                 && line.mid(2).join(QLatin1Char(' ')).contains(
-                     QLatin1String("SELECT TOP 1 STATE_TIME FROM RT_PRES..CD_MONITOR")))
-            return true;
-    }
-    return false;
-}
-
-// The longest time the event loop stood still while it ran for `ms`: the
-// longest gap between the beats of a timer.
-qint64 longestPause(int ms)
-{
-    QElapsedTimer sinceBeat;
-    sinceBeat.start();
-    qint64 longest = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(50);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longest = std::max(longest, sinceBeat.restart()); });
-    heartbeat.start();
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return std::max(longest, sinceBeat.elapsed());
-}
-
-// The main program's list panel (logged in as clerk) and a display (as sa)
-// in one process, each polling the monitor table as it does.
+// The main program's list panel and a display in one process, while the
+// server is away.
 TEST_F(SqlServerStartUpTest, TheCounterAnswersWhileTheServerIsAwayAndPollsAgainOnceItIsBack)
 {
     const QStringList answering{QStringLiteral("--password"), QStringLiteral("sa=Display#4")};
     startServer(answering);
-    DbConnString = serverString(QStringLiteral("clerk"), QStringLiteral("Third#3"));
-    FormOpen_Main_List();
-    ASSERT_TRUE(frm_Main_List);
-    QPointer<PatronviewForm> display = CreatePatronviewForm();
-    ASSERT_TRUE(display);
-    const auto close = qScopeGuard([&display] {
-        delete display.data();
-        delete frm_Main_List.data();
-        MonitorTable::setLastStateTime(QString(), QString());
-        TOptionSetting = {};
-    });
-    display->show();
-    ASSERT_TRUE(QTest::qWaitFor([&display] { return !display->FFirstActivate; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("clerk")); }, 15000)) << recordText().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("sa")); }, 15000)) << recordText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openCounterAndDisplay());
 
     QSignalSpy listPolls(frm_Main_List->tmr1, &QTimer::timeout);
     QSignalSpy displayTicks(display->tmr1, &QTimer::timeout);
@@ -541,13 +621,61 @@ TEST_F(SqlServerStartUpTest, TheCounterAnswersWhileTheServerIsAwayAndPollsAgainO
 
     // The server is back: the next polls reach it.
     server.stop();
-    QFile::remove(StandinRecord::fileName(QStringLiteral("tds")));
     startServer(answering);
-    QElapsedTimer back;
-    back.start();
-    EXPECT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("clerk")); }, 10000)) << recordText().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return pollReachedAs(QStringLiteral("sa")); }, 10000)) << recordText().toStdString();
-    EXPECT_LE(back.elapsed(), 10000);
+    expectPollsBackWithin10Seconds();
+}
+
+// The server's process stops for 20 seconds while the connections are open
+// (a frozen server, a pulled cable): the first poll of each gives up after
+// its time-out and its cancel's, the site is then away and every poll and
+// open fails at once, also a statement that the user starts, until the check
+// reaches the server again once it goes on.
+TEST_F(SqlServerStartUpTest, TheCounterPausesForMomentsWhileTheServerHangsAndPollsAgainOnceItGoesOn)
+{
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Display#4")});
+    ASSERT_NO_FATAL_FAILURE(openCounterAndDisplay());
+    QSignalSpy listPolls(frm_Main_List->tmr1, &QTimer::timeout);
+    QSignalSpy displayTicks(display->tmr1, &QTimer::timeout);
+
+    // The action bar's completion, once the first poll of each has ended.
+    struct
+    {
+        bool tried = false;
+        bool ran = false;
+        qint64 ms = -1;
+        QString error;
+    } user;
+    QTimer userAct;
+    QObject::connect(&userAct, &QTimer::timeout, [&] {
+        if (user.tried || listPolls.size() < 2 || displayTicks.size() < 2)
+            return;
+        user.tried = true;
+        AdoQuery query;
+        query.setConnectionString(DbConnString);
+        QElapsedTimer took;
+        took.start();
+        user.ran = MonitorTable::setCompleted(&query, QStringLiteral("20260315000001"));
+        user.ms = took.elapsed();
+        user.error = query.lastError();
+    });
+    userAct.start(100);
+
+    server.suspendFor(20000);
+    const qint64 longest = longestPause(20000);
+    server.resume();
+    userAct.stop();
+    EXPECT_LE(longest, 3500);
+    EXPECT_GE(listPolls.size(), 2);
+    EXPECT_GE(displayTicks.size(), 5);
+    ASSERT_TRUE(user.tried);
+    EXPECT_FALSE(user.ran);
+    EXPECT_LE(user.ms, 1000);
+    EXPECT_TRUE(
+        user.error.startsWith(QStringLiteral("the database server 127.0.0.1\\RT4405 cannot be reached (it "
+                                             "answered neither a statement within its time-out of 1 s")))
+        << user.error.toStdString();
+
+    expectPollsBackWithin10Seconds();
 }
 
 } // namespace

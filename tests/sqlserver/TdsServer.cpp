@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <signal.h>
+
 TdsServer::~TdsServer()
 {
     stop();
@@ -38,11 +40,39 @@ void TdsServer::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    resume();
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+void TdsServer::suspendFor(int ms)
+{
+    resume();
+    if (m_process.state() != QProcess::Running)
+        return;
+    const pid_t pid = pid_t(m_process.processId());
+    m_resumeNow = false;
+    ::kill(pid, SIGSTOP);
+    m_resumer = std::thread([this, pid, ms] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_resumeNow; });
+        ::kill(pid, SIGCONT);
+    });
+}
+
+void TdsServer::resume()
+{
+    if (!m_resumer.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_resumeNow = true;
+    }
+    m_wake.notify_all();
+    m_resumer.join();
 }
 
 QList<QStringList> TdsServer::records()

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // The database server's stand-in of the build (tolvane-tds) as a process of
 // the test, recording into the current TempDrive's standins/tds.log.
@@ -18,6 +21,12 @@ public:
     // what it said) when it does not.
     bool start(const QStringList &options, QString *error);
     void stop();
+    // Stops its process (SIGSTOP) and lets it go on (SIGCONT) after `ms`
+    // from a thread of its own, whatever this thread waits for: a server
+    // that hangs with its connections open, and comes back.
+    void suspendFor(int ms);
+    // Lets it go on now, unless it already has.
+    void resume();
 
     // Its record so far: one list of fields per line, without the time.
     static QList<QStringList> records();
@@ -29,6 +38,10 @@ public:
 private:
     static bool waitUntil(const std::function<bool()> &done, int timeoutMs);
     QProcess m_process;
+    std::thread m_resumer;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_resumeNow = false;
 };
 
 template <typename Predicate> bool TdsServer::waitFor(Predicate done, int timeoutMs)
