@@ -122,21 +122,33 @@ void CustomerDisplay::tmr1Timer()
     // change test: the list is read again after a while all the same.
     // Yesterday's waiting customers are not today's.
     const qint64 sinceRead = m_waitingListRead.isValid() ? m_waitingListRead.secsTo(now) : kWaitingListSecs;
+    // A read that ran out of its time-out (a table that another session
+    // keeps locked) ends the tick: the next statements would wait as long,
+    // one after another. A claim that runs out goes on to the next
+    // completion instead (ShowCompletion).
+    const int timeOutsBefore = tickTimeOuts();
     const bool changed = CheckStateChange();
     const bool listRead = changed || newDay || sinceRead >= kWaitingListSecs || sinceRead < 0;
-    if (listRead)
+    if (tickTimeOuts() == timeOutsBefore && listRead)
         RefreshWaitingList();
-    // The clocks of the writers decide nothing here: every tick looks.
-    m_claimed = false;
-    ShowCompletion();
-    // A customer called waits no more, also when the change test did not see
-    // the completion: the list follows at once.
-    if (m_claimed && !listRead)
-        RefreshWaitingList();
+    if (tickTimeOuts() == timeOutsBefore) {
+        // The clocks of the writers decide nothing here: every tick looks.
+        m_claimed = false;
+        ShowCompletion();
+        // A customer called waits no more, also when the change test did not
+        // see the completion: the list follows at once.
+        if (m_claimed && !listRead)
+            RefreshWaitingList();
+    }
     m_inTick = false;
     // The next tick an interval after this one ended, however long it took.
     if (m_polling)
         tmr1->start();
+}
+
+int CustomerDisplay::tickTimeOuts() const
+{
+    return qry1->timeOuts() + qry2->timeOuts();
 }
 
 bool CustomerDisplay::CheckStateChange()
@@ -193,8 +205,11 @@ void CustomerDisplay::showWaitingList(QLabel *count, const QList<GridLabel *> &n
         names.at(row)->clear();
         statuses.at(row)->clear();
     }
+    const int timeOutsBefore = qry1->timeOuts();
     count->setText(
         DisplayPoll::waitingCountText(DisplayPoll::waitingCount(qry1, FToday).value_or(QStringLiteral("0"))));
+    if (qry1->timeOuts() != timeOutsBefore)
+        return; // the rows would wait as long
     const QList<DisplayPoll::WaitingRow> rows = DisplayPoll::waitingRows(qry1, FToday, shown);
     for (int row = 0; row < rows.size() && row < shown; ++row) {
         names.at(row)->setText(shownName(rows.at(row).PANAME));

@@ -179,6 +179,9 @@ private:
     QPointer<QWidget> m_pressedHandle;
     QPoint m_pressCursor;
     bool m_snaps = false;
+    // Statements of the tick's queries that ran out of their time-out.
+    int tickTimeOuts() const;
+
     bool m_inTick = false;
     // The poll is on: each tick starts the next one.
     bool m_polling = false;

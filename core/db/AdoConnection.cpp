@@ -190,12 +190,14 @@ QueryResult AdoConnection::run(const QString &tsqlText, const QueryBindings &bin
         endedByEngine = m_inTransaction && db && sqlite3_get_autocommit(db);
     } else {
         QString refusal;
-        if (commandTimeoutSeconds > 0 && !ServerReach::admitPoll(m_target, &refusal)) {
-            // A poll waits for no server that is away. Its connection goes
-            // as if the poll had found the server hanging, so that the next
-            // statement opens anew, once a check has reached the server.
+        if (!ServerReach::admitStatement(m_target, &refusal)) {
+            // No statement waits for a server that is away: one sent to a
+            // server that hangs would hold this thread until it answered.
+            // The connection goes as if the statement had found the server
+            // hanging, so that the next statement opens anew, once a check
+            // has reached the server.
             m_lastError = ConnectionString::maskSecrets(refusal);
-            qCInfo(lcDb).noquote() << "not polling" << m_target.description() << ":" << m_lastError;
+            qCInfo(lcDb).noquote() << "not sent to" << m_target.description() << ":" << m_lastError;
             if (!m_inTransaction)
                 closeHandle();
             return QueryResult::failure(m_lastError);

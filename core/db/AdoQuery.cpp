@@ -100,6 +100,8 @@ bool AdoQuery::run()
     }
     qCDebug(lcDb).noquote() << "query" << objectName() << "runs" << ConnectionString::maskSecrets(m_sql);
     QueryResult result = connection->run(m_sql, m_bindings, m_commandTimeout);
+    if (result.timedOut)
+        ++m_timeOuts;
     if (!result.ok)
         return fail(result.error);
     m_rowsAffected = result.rowsAffected;

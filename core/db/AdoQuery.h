@@ -76,6 +76,10 @@ public:
     // Rows the last run changed (all statements of the batch).
     qint64 rowsAffected() const { return m_rowsAffected; }
     QString lastError() const { return m_lastError; }
+    // How many statements of the component have run out of their command
+    // time-out so far: a caller that runs several looks whether one of them
+    // gave up on a server that does not answer in time.
+    int timeOuts() const { return m_timeOuts; }
 
     int recordCount() const { return m_rows.rowCount(); }
     // 1-based number of the current row; 0 without rows.
@@ -134,6 +138,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     qint64 m_rowsAffected = 0;
+    int m_timeOuts = 0;
     QString m_lastError;
 };
 

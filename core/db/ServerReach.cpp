@@ -316,7 +316,7 @@ bool ServerReach::admitOpen(const ConnectionTarget &target, QString *error)
     return refuse(s, error);
 }
 
-bool ServerReach::admitPoll(const ConnectionTarget &target, QString *error)
+bool ServerReach::admitStatement(const ConnectionTarget &target, QString *error)
 {
     Server &s = serverOf(target);
     collect(s);
@@ -325,7 +325,7 @@ bool ServerReach::admitPoll(const ConnectionTarget &target, QString *error)
     startCheckWhenDue(s);
     if (error)
         *error = QStringLiteral("the database server %1 cannot be reached (%2); until it answers again, "
-                                "polls fail at once")
+                                "statements fail at once")
                      .arg(s.name, s.reason);
     return false;
 }

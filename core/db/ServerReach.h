@@ -34,11 +34,12 @@ class ConnectionTarget;
 // refuses it (a wrong password, an unknown database): the open that follows
 // then reports the server's own refusal.
 //
-// Only opens are held, and polls: a statement with a command time-out (the
-// small statements that a timer runs by itself) on an open connection to a
-// server that is away fails at once, as an open does. Other statements on
-// connections that are open run as they do. The embedded engine has no
-// server and is never held.
+// Opens are held, and so are statements on connections that are open: while
+// a server is away, every statement to it fails at once, as an open does
+// (one sent to a server that hangs would wait for it without end, unless it
+// has a command time-out). While it is only in doubt, statements on open
+// connections run as they do. The embedded engine has no server and is never
+// held.
 //
 // Used from the thread that runs the statements.
 class ServerReach
@@ -48,10 +49,10 @@ public:
     // reason in error, when the open must not be tried now. Waits at most
     // kCheckWaitMs (for a check of a server in doubt).
     static bool admitOpen(const ConnectionTarget &target, QString *error);
-    // Before a statement with a command time-out on an open connection to
-    // the target's server: false, with the reason in error, while the server
-    // is away. Waits for nothing.
-    static bool admitPoll(const ConnectionTarget &target, QString *error);
+    // Before a statement on an open connection to the target's server:
+    // false, with the reason in error, while the server is away. Waits for
+    // nothing.
+    static bool admitStatement(const ConnectionTarget &target, QString *error);
     // What came of an open that was tried.
     static void opened(const ConnectionTarget &target);
     static void openFailed(const ConnectionTarget &target);

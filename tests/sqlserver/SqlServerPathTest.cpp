@@ -637,26 +637,42 @@ TEST_F(SqlServerStartUpTest, TheCounterPausesForMomentsWhileTheServerHangsAndPol
     QSignalSpy listPolls(frm_Main_List->tmr1, &QTimer::timeout);
     QSignalSpy displayTicks(display->tmr1, &QTimer::timeout);
 
-    // The action bar's completion, once the first poll of each has ended.
-    struct
+    // A connection of its own, open before the server hangs (as the login's
+    // main connection is), which no poll uses.
+    AdoConnection own;
+    own.setConnectionString(DbConnString);
+    ASSERT_TRUE(own.run(QStringLiteral("SELECT NAME FROM RT_BASE..APT_PHARM")).ok);
+
+    // The action bar's completion, once the first poll of each has ended, on
+    // the shared connection and on the one of its own.
+    struct UserStatement
     {
         bool tried = false;
         bool ran = false;
         qint64 ms = -1;
         QString error;
-    } user;
+    };
+    UserStatement user;
+    UserStatement ownUser;
     QTimer userAct;
     QObject::connect(&userAct, &QTimer::timeout, [&] {
         if (user.tried || listPolls.size() < 2 || displayTicks.size() < 2)
             return;
-        user.tried = true;
-        AdoQuery query;
-        query.setConnectionString(DbConnString);
-        QElapsedTimer took;
-        took.start();
-        user.ran = MonitorTable::setCompleted(&query, QStringLiteral("20260315000001"));
-        user.ms = took.elapsed();
-        user.error = query.lastError();
+        const auto complete = [](UserStatement &statement, AdoConnection *connection) {
+            statement.tried = true;
+            AdoQuery query;
+            if (connection)
+                query.setConnection(connection);
+            else
+                query.setConnectionString(DbConnString);
+            QElapsedTimer took;
+            took.start();
+            statement.ran = MonitorTable::setCompleted(&query, QStringLiteral("20260315000001"));
+            statement.ms = took.elapsed();
+            statement.error = query.lastError();
+        };
+        complete(user, nullptr);
+        complete(ownUser, &own);
     });
     userAct.start(100);
 
@@ -667,15 +683,49 @@ TEST_F(SqlServerStartUpTest, TheCounterPausesForMomentsWhileTheServerHangsAndPol
     EXPECT_LE(longest, 3500);
     EXPECT_GE(listPolls.size(), 2);
     EXPECT_GE(displayTicks.size(), 5);
-    ASSERT_TRUE(user.tried);
-    EXPECT_FALSE(user.ran);
-    EXPECT_LE(user.ms, 1000);
-    EXPECT_TRUE(
-        user.error.startsWith(QStringLiteral("the database server 127.0.0.1\\RT4405 cannot be reached (it "
-                                             "answered neither a statement within its time-out of 1 s")))
-        << user.error.toStdString();
+    for (const UserStatement *statement : {&user, &ownUser}) {
+        ASSERT_TRUE(statement->tried);
+        EXPECT_FALSE(statement->ran);
+        EXPECT_LE(statement->ms, 1000);
+        EXPECT_TRUE(statement->error.startsWith(
+            QStringLiteral("the database server 127.0.0.1\\RT4405 cannot be reached (it "
+                           "answered neither a statement within its time-out of 1 s")))
+            << statement->error.toStdString();
+    }
 
     expectPollsBackWithin10Seconds();
+}
+
+// A display's statements wait for a monitor table that another session
+// keeps locked: the change test gives up after its time-out and the tick
+// ends there, so that the waiting list and the look do not wait one after
+// another. (The start's statements, without a time-out, wait the lock out.)
+TEST_F(SqlServerStartUpTest, ADisplaysTickEndsAtAReadThatWaitsForALock)
+{
+    startServer({QStringLiteral("--password"), QStringLiteral("sa=Display#4"), QStringLiteral("--locked"),
+                 QStringLiteral("RT_PRES..CD_MONITOR"), QStringLiteral("--lock-wait"),
+                 QStringLiteral("3000")});
+    display = CreatePatronviewForm();
+    ASSERT_TRUE(display);
+    display->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !display->FFirstActivate; }, 20000));
+    QFile::remove(StandinRecord::fileName(QStringLiteral("tds")));
+    QSignalSpy ticks(display->tmr1, &QTimer::timeout);
+    const qint64 longest = longestPause(9000);
+    const qsizetype tickCount = ticks.size();
+    EXPECT_GE(tickCount, 3);
+    // One statement of each tick waited and was cancelled (the tick that
+    // runs as the measure ends may have sent its own).
+    const qsizetype cancels = TdsServer::records(QStringLiteral("attention")).size();
+    EXPECT_GE(cancels, tickCount - 1) << recordText().toStdString();
+    EXPECT_LE(cancels, tickCount + 1) << recordText().toStdString();
+    // One statement's time-out and the answer to its cancel, with room for
+    // a loaded machine; three statements in a row would be 3 s and more.
+    EXPECT_LE(longest, 2200);
+    bool looked = false;
+    for (const QString &line : statements())
+        looked = looked || line.contains(QLatin1String("CFLAG FROM RT_PRES..CD_MONITOR"));
+    EXPECT_FALSE(looked) << statements().join('\n').toStdString();
 }
 
 } // namespace
