@@ -2,6 +2,7 @@
 
 #include "core/platform/SystemInfo.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/ModalWindowFrame.h"
 #include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
@@ -193,6 +194,8 @@ int presentUserMessageBox(const MessageRequest &request)
     // Owned by the application, freed when it closes (also when the modal
     // loop ends some other way).
     auto box = std::make_unique<TFrmUserMsg>();
+    // Kept above the window it blocks, and never minimised.
+    ModalWindowFrame::keep(box.get(), ModalWindowFrame::owner());
     box->setMessage(request.caption, request.text, request.buttons.join(QLatin1Char('|')),
                     request.icon);
     {

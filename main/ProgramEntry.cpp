@@ -5,6 +5,7 @@
 #include "core/platform/HeapRetention.h"
 #include "core/platform/TerminateSignal.h"
 #include "core/ui/ClosedWindowHeap.h"
+#include "core/ui/MessagePresenter.h"
 #include "core/ui/PaletteSharingStyle.h"
 #include "main/BarWindows.h"
 #include "main/Unit_TolvanePlusMain.h"
@@ -26,7 +27,7 @@ int RunModeOf(const QStringList &arguments)
 
 int RunTolvanePlus(QApplication &app, const QStringList &arguments)
 {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("톨베인PLUS"));
+    setApplicationTitle(QStringLiteral("톨베인PLUS"));
     RetainFreedHeap();
     PaletteSharingStyle::install();
     ClosedWindowHeap::install();

@@ -1,5 +1,6 @@
 #include "core/ui/DialogPresenter.h"
 
+#include "core/ui/ModalWindowFrame.h"
 #include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
@@ -16,9 +17,11 @@ DialogPresenter *g_presenter = nullptr;
 
 namespace {
 
-// Runs the dialog's modal loop; the program's close rejects it.
+// Runs the dialog's modal loop, kept above the window it blocks; the
+// program's close rejects it.
 int execClosable(QDialog *dialog)
 {
+    ModalWindowFrame::keep(dialog, ModalWindowFrame::owner());
     bool ended = false;
     const QPointer<QDialog> guard(dialog);
     const UserWait closable([&ended, guard] {

@@ -33,7 +33,8 @@ DialogPresenter *dialogPresenter();
 void setDialogPresenter(DialogPresenter *presenter);
 
 // Shorthands through the presenter in force. The program's close rejects a
-// running dialog and cancels a running printer choice; once it has begun
+// running dialog and cancels a running printer choice, and closes the
+// windows Qt opened inside them unanswered (ProgramClose); once it has begun
 // (ProgramClose) a dialog is rejected and no printer chosen at once, without
 // showing anything.
 int execDialog(QDialog *dialog);

@@ -1,6 +1,7 @@
 #include "core/ui/MessagePresenter.h"
 
 #include "core/Unit_MsgBox.h"
+#include "core/ui/ModalWindowFrame.h"
 #include "core/ui/ProgramClose.h"
 #include "core/ui/UserWait.h"
 
@@ -12,6 +13,12 @@
 namespace {
 
 MessagePresenter *g_presenter = nullptr;
+
+QString &title()
+{
+    static QString text;
+    return text;
+}
 
 QMessageBox::Icon toQtIcon(int icon)
 {
@@ -25,26 +32,14 @@ QMessageBox::Icon toQtIcon(int icon)
     return QMessageBox::NoIcon;
 }
 
-// The window a box belongs to, so that the window manager keeps it above
-// that window: the active one, else the program's visible main window (a
-// customer display whose box comes up before its window has the focus).
-QWidget *boxOwner()
-{
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->isVisible() && window->windowType() == Qt::Window)
-            return window;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int PlainDialogPresenter::present(const MessageRequest &request)
 {
-    QMessageBox box(toQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, boxOwner());
+    // Kept above the window it belongs to, which it blocks.
+    QMessageBox box(toQtIcon(request.icon), request.caption.isEmpty() ? applicationTitle() : request.caption,
+                    request.text, QMessageBox::NoButton, ModalWindowFrame::owner());
+    ModalWindowFrame::keep(&box, nullptr);
     const QStringList captions = request.buttons.isEmpty() ? QStringList{QStringLiteral("확인")}
                                                            : request.buttons;
     QList<QAbstractButton *> buttons;
@@ -69,6 +64,16 @@ int DefaultMessagePresenter::present(const MessageRequest &request)
     if (request.kind == MessageRequest::Kind::User)
         return presentUserMessageBox(request);
     return m_plain.present(request);
+}
+
+void setApplicationTitle(const QString &text)
+{
+    title() = text;
+}
+
+QString applicationTitle()
+{
+    return title().isEmpty() ? QCoreApplication::applicationName() : title();
 }
 
 MessagePresenter *messagePresenter()

@@ -53,6 +53,12 @@ MessagePresenter *messagePresenter();
 // Replaces the presenter (not owned); nullptr restores the default one.
 void setMessagePresenter(MessagePresenter *presenter);
 
+// The program's title, the caption of a plain message box given none (the
+// program's name until one is set). It is not the application's display
+// name, which the platform would put after every window's title.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
 // Shows the platform's simple message box: one "확인" button unless others
 // are given. Returns the number of the pressed button, from 1; 0 when the box
 // was closed unanswered, and at once, without a box, once the program's

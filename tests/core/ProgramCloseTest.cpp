@@ -73,6 +73,56 @@ TEST(ProgramClose, ItsBeginningClosesEveryOpenBoxAndDialogUnanswered)
     EXPECT_FALSE(UserWait::active());
 }
 
+// Windows the program did not present itself: a dialog run by its own
+// modal loop inside a presented one, a question that Qt asks inside it, and
+// a box that Qt's code puts up after the question has returned, while the
+// close runs. The close ends each unanswered, the innermost first (the
+// question with its escape answer), so that every modal loop returns.
+TEST(ProgramClose, ItClosesEveryModalWindowItDidNotPresentItself)
+{
+    std::unique_ptr<ProgramClose> close;
+    int question = -1;
+    int innerResult = -1;
+    bool warned = false;
+    qint64 sinceClose = -1;
+    QElapsedTimer clock;
+    QDialog outer;
+    whenShown<QDialog>([&](QDialog *) {
+        QDialog inner(&outer);
+        whenShown<QDialog>([&](QDialog *) {
+            whenShown<QMessageBox>([&](QMessageBox *) {
+                clock.start();
+                close = std::make_unique<ProgramClose>();
+            });
+            question =
+                QMessageBox::question(&inner, QStringLiteral("확인"), QStringLiteral("덮어쓰시겠습니까?"));
+            QMessageBox::warning(&inner, QStringLiteral("확인"), QStringLiteral("다시 선택해주세요."));
+            warned = true;
+            sinceClose = clock.elapsed();
+        });
+        innerResult = inner.exec();
+    });
+    // A watchdog: a window that stays fails the test instead of hanging it.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+                dialog->done(99);
+    });
+    watchdog.start(5000);
+    const int result = execDialog(&outer);
+    watchdog.stop();
+
+    ASSERT_TRUE(close) << "the question did not come up";
+    EXPECT_EQ(question, QMessageBox::No);
+    EXPECT_TRUE(warned);
+    EXPECT_LT(sinceClose, 2000) << "a window stayed until the watchdog";
+    EXPECT_EQ(innerResult, QDialog::Rejected);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_FALSE(UserWait::active());
+}
+
 // A request that waits for its answer is given up at once.
 TEST(ProgramClose, ItsBeginningGivesARunningRequestUp)
 {

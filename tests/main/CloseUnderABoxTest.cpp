@@ -1,6 +1,7 @@
 // The program's close always ends it, run through the program's own entry
-// with the system's real message box: a copy-data "Close" or a terminate
-// signal that arrives while a message box is up, and one that arrives while
+// with the system's real message box and dialogs: a copy-data "Close" or a
+// terminate signal that arrives while a message box is up, while a window
+// that Qt opened inside the print dialog is up, and one that arrives while
 // an approval runs, end the program within a few seconds with the geometry
 // and the day's counters stored and one report posted; a "KWT" sent while
 // the close reports opens nothing.
@@ -18,16 +19,24 @@
 #include "main/BarWindows.h"
 #include "main/ProgramEntry.h"
 #include "main/Unit_TolvanePlusMain.h"
+#include "panels/frm_TakeMedi.h"
 #include "payment/Unit_EasyAppr.h"
+#include "standins/host/ScopedConnection.h"
 #include "standins/webservice/HttpStandin.h"
 #include "support/FakeProcessTable.h"
 #include "support/WhenShown.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +84,7 @@ protected:
     void TearDown() override
     {
         delete frm_EasyAppr.data();
+        delete frm_TakeMedi.data();
         MainBarLinks = TMainBarLinks();
         MainDriveTest::TearDown();
     }
@@ -109,6 +119,16 @@ protected:
         if (!QTest::qWaitFor([] { return frm_EasyAppr && frm_EasyAppr->isVisible(); }, 5000))
             return nullptr;
         return frm_EasyAppr;
+    }
+    // A prescription of the demo with drug lines, selected as the list does.
+    QString prescriptionWithDrugs()
+    {
+        ScopedConnection db(drive.path("RT4400V6/DATA/RT_PRES.sqlite"));
+        QSqlQuery q(db.database());
+        if (!q.exec(QStringLiteral("SELECT PRESERIAL FROM PS_SUB_PHARM ORDER BY PRESERIAL LIMIT 1"))
+            || !q.next())
+            return {};
+        return q.value(0).toString();
     }
     void expectStoredAndReported(int cardCount, qint64 cardAmount)
     {
@@ -234,5 +254,70 @@ TEST_F(CloseUnderABoxTest, ACloseDuringAnApprovalEndsTheProgramAndCountsWhatWasC
             }
             delete frm_EasyAppr.data();
         }
+    }
+}
+
+// The guidance page's print (Ctrl+P) asks for the printer (the first print
+// after a build does, with no default printer), to print into a file that
+// exists. Inside the print dialog Qt opens its own windows: the question
+// whether to overwrite the file (after "Print"), the printer's properties,
+// the file chooser. The close that comes while one of them is up closes it
+// and the print dialog unanswered: the program ends with everything stored
+// and reported, nothing is printed and the file is as it was.
+TEST_F(CloseUnderABoxTest, ACloseUnderAWindowOfThePrintDialogEndsTheProgram)
+{
+    const QString existing = drive.path(QStringLiteral("guidance.pdf"));
+    const QByteArray before = "an earlier print";
+    ASSERT_TRUE(drive.writeFile(QStringLiteral("guidance.pdf"), before));
+    const QDateTime modified = QFileInfo(existing).lastModified();
+    const struct
+    {
+        const char *what;
+        const char *opener; // the print dialog's button that opens it
+        const char *window; // its class
+        Close close;
+    } cases[] = {
+        {"overwrite question", nullptr, "QMessageBox", Close::Terminate},
+        {"printer properties", "properties", "QPrintPropertiesDialog", Close::CopyData},
+        {"file chooser", "fileBrowser", "QFileDialog", Close::Terminate},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        service.clearRequests();
+        reportedWhileClosing = false;
+        QString shown;
+        QElapsedTimer sinceClose;
+        const int status = run([&] {
+            TSelectedInfo.PRESERIAL = prescriptionWithDrugs();
+            ASSERT_FALSE(TSelectedInfo.PRESERIAL.isEmpty());
+            QTest::mouseClick(frm_TolvanePlusMain->btn_TakeMedi, Qt::LeftButton);
+            ASSERT_TRUE(frm_TakeMedi && frm_TakeMedi->printConfirmArmed());
+            whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+                auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                ASSERT_TRUE(file);
+                file->setText(existing);
+                whenShown<QDialog>([&](QDialog *inner) {
+                    shown = QString::fromLatin1(inner->metaObject()->className());
+                    sinceClose.start();
+                    deliver(c.close);
+                });
+                QAbstractButton *opener = nullptr;
+                if (c.opener)
+                    opener = dialog->findChild<QAbstractButton *>(QLatin1String(c.opener));
+                else if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+                    opener = buttons->button(QDialogButtonBox::Ok);
+                ASSERT_TRUE(opener);
+                QTest::mouseClick(opener, Qt::LeftButton);
+            });
+            frm_TakeMedi->actPrint->trigger();
+        });
+        EXPECT_EQ(status, 0) << "the program did not end";
+        EXPECT_EQ(shown, c.window);
+        EXPECT_LT(sinceClose.elapsed(), 5000);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        expectStoredAndReported(0, 0);
+        EXPECT_EQ(drive.readFile(QStringLiteral("guidance.pdf")), before);
+        EXPECT_EQ(QFileInfo(existing).lastModified(), modified);
+        delete frm_TakeMedi.data();
     }
 }

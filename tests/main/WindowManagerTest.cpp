@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -37,6 +38,11 @@ constexpr int kLaidOut = 6;
 const QPoint kMinimise(1024 - 2 - 180 + 113 + 15, 2 + 3 + 8);
 const QPoint kSettings(2 + 529 + 20, 2 + 9 + 20);
 const QPoint kManual(1024 - 2 - 180 + 10 + 30, 2 + 30 + 10);
+// The guidance page's button, the search button and, in screen mode 1's
+// layout, the list's first row.
+const QPoint kGuidance(2 + 357 + 20, 2 + 9 + 20);
+const QPoint kSearch(370, 77);
+const QPoint kFirstListRow(60, 545);
 
 bool waitFor(const std::function<bool()> &done, int ms = 20000)
 {
@@ -115,6 +121,21 @@ protected:
                 << name.toStdString() << " is at " << at << ", a panel at " << topPanel;
         return ::testing::AssertionSuccess();
     }
+    // The mapped window of that title belongs to the window `owner` (the
+    // window manager keeps it above it and minimises it only along with
+    // it) and is offered no minimise.
+    ::testing::AssertionResult keptWith(const QString &title, const Window &owner) const
+    {
+        const Window w = window(title);
+        if (!w.mapped)
+            return ::testing::AssertionFailure() << title.toStdString() << " is not on the screen";
+        if (w.transientFor != owner.id)
+            return ::testing::AssertionFailure()
+                << title.toStdString() << " belongs to " << w.transientFor << ", not to " << owner.id;
+        if (w.allowedActions.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE")))
+            return ::testing::AssertionFailure() << title.toStdString() << " can be minimised";
+        return ::testing::AssertionSuccess();
+    }
     void closeProgram()
     {
         QProcess send;
@@ -160,13 +181,17 @@ TEST_F(WindowManagerTest, MinimiseTakesThePanelsAlongAndTheRestoreBringsThemBack
     closeProgram();
 }
 
-TEST_F(WindowManagerTest, DialogsAndMessageBoxesComeUpAboveThePanels)
+TEST_F(WindowManagerTest, DialogsAndMessageBoxesComeUpAboveThePanelsAndCannotBeMinimised)
 {
     ASSERT_TRUE(start());
+    // Every title is the window's caption, nothing after it.
+    for (const char *title : {"톨베인플러스", "조제상세내역", "현금/카드 승인", "처방조제현황", "특이사항"})
+        EXPECT_TRUE(window(QString::fromUtf8(title)).mapped) << title;
     // A dialog: the settings.
     X11Desktop::click(kSettings);
     ASSERT_TRUE(waitFor([this] { return static_cast<bool>(aboveThePanels(QStringLiteral("환경설정"))); }))
         << aboveThePanels(QStringLiteral("환경설정")).message();
+    EXPECT_TRUE(keptWith(QStringLiteral("환경설정"), bar()));
     X11Desktop::key(QStringLiteral("Escape"));
     ASSERT_TRUE(waitFor([this] { return !aboveThePanels(QStringLiteral("환경설정")); }));
 
@@ -174,6 +199,7 @@ TEST_F(WindowManagerTest, DialogsAndMessageBoxesComeUpAboveThePanels)
     X11Desktop::click(kManual);
     ASSERT_TRUE(waitFor([this] { return static_cast<bool>(aboveThePanels(QStringLiteral("확인"))); }))
         << aboveThePanels(QStringLiteral("확인")).message();
+    EXPECT_TRUE(keptWith(QStringLiteral("확인"), bar()));
     X11Desktop::key(QStringLiteral("Return"));
     ASSERT_TRUE(waitFor([this] { return !aboveThePanels(QStringLiteral("확인")); }));
     closeProgram();
@@ -220,4 +246,58 @@ TEST_F(WindowManagerTest, ATerminateSignalUnderAMessageBoxEndsTheProgram)
     EXPECT_EQ(IniFile(SettingIniPath()).readString(kFormSettingSection, "frm_TolvanePlusMain_W"), "1024");
     EXPECT_EQ(option("ChartCardCnt"), "0");
     EXPECT_EQ(service.requests().size(), 1);
+}
+
+// On the guidance page of a selected prescription, Ctrl+P asks for the
+// printer; "Print" into the file that exists (the dialog's default file,
+// print.pdf in the folder the program runs in) makes Qt ask whether to
+// overwrite it. A terminate signal then ends the program within seconds, the
+// orderly way, with the report sent and the file as it was.
+TEST_F(WindowManagerTest, ATerminateSignalUnderThePrintDialogsQuestionEndsTheProgram)
+{
+    HttpStandin service;
+    ASSERT_TRUE(service.listen());
+    IniFile(SettingIniPath())
+        .writeString(SiteSetting::kSection, SiteSetting::kServiceHostKey, service.authority());
+    const QString home = drive.path(QStringLiteral("home"));
+    ASSERT_TRUE(drive.writeFile(QStringLiteral("home/print.pdf"), "an earlier print"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home);
+    ASSERT_TRUE(start());
+    // The list of today, its first prescription, the guidance page.
+    X11Desktop::click(kSearch);
+    QTest::qWait(1500);
+    X11Desktop::click(kFirstListRow);
+    QTest::qWait(500);
+    X11Desktop::click(kGuidance);
+    ASSERT_TRUE(waitFor([&] { return window(QStringLiteral("복약지도")).mapped; }));
+    const Window page = window(QStringLiteral("복약지도"));
+    X11Desktop::click(page.geometry.center());
+    X11Desktop::key(QStringLiteral("ctrl+p"));
+    // The print dialog belongs to the page, its question to the dialog.
+    const auto ownedBy = [this](quint64 owner) {
+        for (const Window &w : X11Desktop::windowsOf(program.processId())) {
+            if (w.mapped && w.transientFor == owner)
+                return w;
+        }
+        return Window();
+    };
+    ASSERT_TRUE(waitFor([&] { return ownedBy(page.id).id != 0; })) << "no print dialog";
+    const Window dialog = ownedBy(page.id);
+    EXPECT_FALSE(dialog.allowedActions.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE")));
+    X11Desktop::key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([&] { return ownedBy(dialog.id).id != 0; })) << "no question";
+
+    QElapsedTimer clock;
+    clock.start();
+    program.terminate();
+    ASSERT_TRUE(waitFor([&] { return program.state() == QProcess::NotRunning; }, 8000))
+        << "still running " << clock.elapsed() << " ms after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(IniFile(SettingIniPath()).readString(kFormSettingSection, "frm_TolvanePlusMain_W"), "1024");
+    EXPECT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(drive.readFile(QStringLiteral("home/print.pdf")), "an earlier print");
 }

@@ -48,10 +48,10 @@ Window describe(quint64 id)
 {
     Window w;
     w.id = id;
-    const QString props =
-        run(QStringLiteral("xprop"),
-            {QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_NAME"), QStringLiteral("_NET_WM_PID"),
-             QStringLiteral("WM_TRANSIENT_FOR"), QStringLiteral("_NET_WM_STATE")});
+    const QString props = run(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_NAME"),
+                               QStringLiteral("_NET_WM_PID"), QStringLiteral("WM_TRANSIENT_FOR"),
+                               QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
     for (const QString &line : props.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("_NET_WM_NAME(")))
             w.name = line.section(QLatin1Char('"'), 1, -2);
@@ -61,8 +61,12 @@ Window describe(quint64 id)
             w.transientFor = windowIds(line).value(0);
         else if (line.startsWith(QLatin1String("_NET_WM_STATE(")))
             w.state = line.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (line.startsWith(QLatin1String("_NET_WM_ALLOWED_ACTIONS(")))
+            w.allowedActions = line.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
     for (QString &atom : w.state)
+        atom = atom.trimmed();
+    for (QString &atom : w.allowedActions)
         atom = atom.trimmed();
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), hex(id)});
     w.mapped = info.contains(QLatin1String("Map State: IsViewable"));
@@ -76,7 +80,7 @@ Window describe(quint64 id)
 
 bool Window::titled(const QString &title) const
 {
-    return name == title || name.startsWith(title + QStringLiteral(" \u2014 "));
+    return name == title;
 }
 
 QString windowManager()

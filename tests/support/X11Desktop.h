@@ -27,9 +27,11 @@ struct Window
     bool mapped = false; // viewable on the screen
     QRect geometry;      // the client area, absolute
     QStringList state;   // _NET_WM_STATE atoms
+    // _NET_WM_ALLOWED_ACTIONS atoms: what the window manager offers to do
+    // with the window (_NET_WM_ACTION_MINIMIZE, _NET_WM_ACTION_CLOSE, ...)
+    QStringList allowedActions;
 
-    // Whether the window shows that title (Qt adds the program's name
-    // after a dash).
+    // Whether the window's title is exactly that.
     bool titled(const QString &title) const;
 };
 
